@@ -1,0 +1,58 @@
+// The whole animation bound to one image control: the particles, the colour mode, the
+// frame timer and the settings file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/TParticle.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Types.h"
+
+class TParticles {
+ public:
+  static constexpr unsigned FrameInterval = 40;  // ms
+  static constexpr const char* SettingsFileName = "Glimmerdust.ini";
+  static constexpr TColor DefaultParticleColor = 0x0000FF00;
+  static constexpr std::uint32_t DefaultParticleCount = 100;
+  // A stored count above this is taken as this, so a damaged file cannot exhaust memory.
+  static constexpr std::uint32_t MaxParticleCount = 100000;
+
+  // Loads the settings, sizes the bitmap and creates the frame timer (owned by the application).
+  // Throws EFOpenError when the settings file exists but cannot be read.
+  TParticles(TImage* image, bool timerEnabled);
+  ~TParticles();
+  TParticles(const TParticles&) = delete;
+  TParticles& operator=(const TParticles&) = delete;
+
+  void OnFrameTimer(TObject* sender);
+  // Clears the surface to black, then paints and moves every particle in list order.
+  void DrawFrame();
+  // Sizes the bitmap to the image control and re-randomises every particle.
+  void Resize();
+  // Replaces the whole population by count new particles.
+  void SetCount(std::uint32_t count);
+  std::int32_t GetCount() const { return static_cast<std::int32_t>(Items.size()); }
+  TColor GetColor() const { return Color; }
+  void SetColor(TColor color) { Color = color; }
+  bool GetUseRandomColor() const { return UseRandomColor; }
+  void SetUseRandomColor(bool useRandomColor) { UseRandomColor = useRandomColor; }
+  const std::vector<TParticle*>& Particles() const { return Items; }
+
+  // The program's folder with a trailing delimiter.
+  static std::string SettingsFolder();
+  const std::string& GetSettingsFile() const { return SettingsFile; }
+  // Throws EFCreateError; the file on disk is then left as it was.
+  void SaveSettings();
+
+ private:
+  void LoadSettings();
+
+  bool UseRandomColor = true;
+  TColor Color = DefaultParticleColor;
+  std::string SettingsFile;
+  TImage* Image;
+  TTimer* Timer = nullptr;
+  std::vector<TParticle*> Items;
+};

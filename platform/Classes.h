@@ -1,0 +1,39 @@
+// File streams with the open and create modes the settings file uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/os/Os.h"
+
+// Read access to an existing file, shared with no other opener.
+inline constexpr std::uint16_t fmOpenRead = 0x0000;
+// Read and write access, always created anew, shared with no other opener.
+inline constexpr std::uint16_t fmCreate = 0xFF00;
+
+// A created file is written beside its target and moved into place by Close(), so a
+// failed or interrupted save leaves the previous file whole and no reader sees half a file.
+// Throws EFOpenError or EFCreateError ("Cannot open/create file "%s". %s").
+class TFileStream {
+ public:
+  TFileStream(const std::string& fileName, std::uint16_t mode);
+  ~TFileStream();
+  TFileStream(const TFileStream&) = delete;
+  TFileStream& operator=(const TFileStream&) = delete;
+
+  // Returns the number of bytes read: fewer than count only at the end of the file.
+  std::size_t Read(void* buffer, std::size_t count);
+  // Stores all of count bytes or throws.
+  void Write(const void* buffer, std::size_t count);
+  // Finishes the file; for a created file this is when it replaces the old one.
+  void Close();
+
+ private:
+  [[noreturn]] void ThrowError(const std::string& systemText) const;
+
+  std::string FileName;
+  std::uint16_t Mode;
+  Os::FileHandle Handle = Os::InvalidFile;
+  std::string ReplacementPath;
+};

@@ -1,0 +1,135 @@
+// Components and controls: ownership, bounds, alignment, cursors and the events every control shares.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/Layout.h"
+#include "platform/Types.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using Word = std::uint16_t;
+using TShiftState = unsigned;
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TAlign { alNone, alClient };
+using TCursor = int;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crHandPoint = -21;
+
+// Virtual key codes, as the backends report them.
+inline constexpr Word VK_TAB = 0x09;
+inline constexpr Word VK_RETURN = 0x0D;
+inline constexpr Word VK_ESCAPE = 0x1B;
+inline constexpr Word VK_SPACE = 0x20;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TEventHandler = std::variant<TNotifyEvent, TKeyEvent, TMouseEvent, TMouseMoveEvent>;
+
+class TControlPeer;
+
+// Something with a name that an owner destroys, in reverse order of creation.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  const std::string& Name() const { return FName; }
+  void SetName(std::string name) { FName = std::move(name); }
+  TComponent* Owner() const { return FOwner; }
+  // Destroys every owned component, the newest first.
+  void DestroyComponents();
+  const std::vector<TComponent*>& Components() const { return FComponents; }
+  TComponent* FindComponent(std::string_view name) const;
+
+  // Layout data: false when the property or event is unknown or of the wrong kind.
+  virtual bool SetProperty(std::string_view name, const TLayoutValue& value);
+  virtual bool SetEvent(std::string_view name, const TEventHandler& handler);
+
+ private:
+  std::string FName;
+  TComponent* FOwner;
+  std::vector<TComponent*> FComponents;
+};
+
+class TControl : public TComponent {
+ public:
+  TControl(TComponent* owner, TControl* parent);
+  ~TControl() override;
+
+  TControl* Parent() const { return FParent; }
+  const std::vector<TControl*>& Controls() const { return FControls; }
+
+  int Left() const { return FBounds.Left; }
+  int Top() const { return FBounds.Top; }
+  int Width() const { return FBounds.Width(); }
+  int Height() const { return FBounds.Height(); }
+  // Position within the parent's client area.
+  TRect BoundsRect() const { return FBounds; }
+  void SetBounds(int left, int top, int width, int height);
+  TRect ClientRect() const { return {0, 0, Width(), Height()}; }
+  // The part of the client area that aligned children fill (inside bevels).
+  virtual TRect AlignRect() const { return ClientRect(); }
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign align);
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor cursor);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor color);
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& caption);
+  // Keyboard focus order among the form's focusable controls; -1 takes no focus.
+  int TabOrder() const { return FTabOrder; }
+  virtual bool CanFocus() const { return false; }
+
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+
+  bool SetProperty(std::string_view name, const TLayoutValue& value) override;
+  bool SetEvent(std::string_view name, const TEventHandler& handler) override;
+
+  // Input reported by a backend; handlers run guarded by the application's error display.
+  void InputMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void InputMouseMove(TShiftState shift, int x, int y);
+
+  // The backend's object for this control; created when the form is built.
+  TControlPeer* Peer() const { return FPeer.get(); }
+  void CreatePeers();
+  // A native window that the backend keeps for this control; 0 before peers exist.
+  std::uintptr_t NativeHandle() const;
+
+ protected:
+  // Tells the backend that part of the control's state changed.
+  void PeerChanged(int what) const;
+  virtual void BoundsChanged() {}
+  void RealignChildren();
+
+ private:
+  TControl* FParent;
+  std::vector<TControl*> FControls;
+  TRect FBounds;
+  TAlign FAlign = alNone;
+  TCursor FCursor = crDefault;
+  bool FVisible = true;
+  TColor FColor = clBtnFace;
+  std::string FCaption;
+  int FTabOrder = -1;
+  std::unique_ptr<TControlPeer> FPeer;
+};

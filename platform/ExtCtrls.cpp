@@ -1,0 +1,78 @@
+#include "platform/ExtCtrls.h"
+
+#include <algorithm>
+
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+#include "platform/LayoutValues.h"
+
+namespace {
+
+TRect Union(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+
+}  // namespace
+
+TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
+  Picture.Bitmap.OnChange = [this](const TRect& rect) { BitmapChanged(rect); };
+}
+
+void TImage::BitmapChanged(const TRect& rect) {
+  FDamage = Union(FDamage, rect);
+  if (Peer() != nullptr) Peer()->Invalidate(rect);
+}
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
+
+TTimer::~TTimer() {
+  if (FTimerId != 0) Backend().StopTimer(FTimerId);
+}
+
+void TTimer::SetInterval(unsigned interval) {
+  if (interval == FInterval) return;
+  FInterval = interval;
+  Restart();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+  if (enabled == FEnabled) return;
+  FEnabled = enabled;
+  Restart();
+}
+
+void TTimer::Restart() {
+  if (FTimerId != 0) Backend().StopTimer(FTimerId);
+  FTimerId = 0;
+  if (!FEnabled || FInterval == 0 || !FOnTimer) return;
+  FTimerId = Backend().StartTimer(FInterval, [this] { Tick(); });
+  if (FTimerId == 0) throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::SetOnTimer(TNotifyEvent handler) {
+  FOnTimer = std::move(handler);
+  Restart();
+}
+
+void TTimer::Tick() {
+  if (FEnabled && FOnTimer) Application->Guard([this] { FOnTimer(this); });
+}
+
+bool TTimer::SetProperty(std::string_view name, const TLayoutValue& value) {
+  if (name == "Interval") return SetInterval(static_cast<unsigned>(LayoutInt(value))), true;
+  if (name == "Enabled") return SetEnabled(LayoutBool(value)), true;
+  return TComponent::SetProperty(name, value);
+}
+
+bool TTimer::SetEvent(std::string_view name, const TEventHandler& handler) {
+  if (name == "OnTimer") {
+    const auto* typed = std::get_if<TNotifyEvent>(&handler);
+    if (typed == nullptr) return false;
+    SetOnTimer(*typed);
+    return true;
+  }
+  return TComponent::SetEvent(name, handler);
+}

@@ -1,0 +1,51 @@
+// The image control that shows a bitmap, and the timer.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Controls.h"
+#include "platform/Graphics.h"
+
+class TImage : public TControl {
+ public:
+  TImage(TComponent* owner, TControl* parent);
+
+  TPicture Picture;
+  TCanvas* Canvas() { return Picture.Bitmap.Canvas(); }
+
+  // The part of the control that must be shown again since the last present.
+  const TRect& Damage() const { return FDamage; }
+  void ClearDamage() { FDamage = {}; }
+
+ private:
+  void BitmapChanged(const TRect& rect);
+
+  TRect FDamage;
+};
+
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner);
+  ~TTimer() override;
+
+  unsigned Interval() const { return FInterval; }
+  void SetInterval(unsigned interval);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+  // Setting the handler starts the timer when it is enabled, as setting Enabled does.
+  void SetOnTimer(TNotifyEvent handler);
+
+  bool SetProperty(std::string_view name, const TLayoutValue& value) override;
+  bool SetEvent(std::string_view name, const TEventHandler& handler) override;
+
+  // Called by the backend when the interval has passed; a late tick is delivered once.
+  void Tick();
+
+ private:
+  void Restart();
+
+  TNotifyEvent FOnTimer;
+  unsigned FInterval = 1000;
+  bool FEnabled = true;
+  std::uintptr_t FTimerId = 0;
+};

@@ -1,0 +1,103 @@
+// Bitmaps, canvases and fonts: the drawing surface of an image control.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Types.h"
+
+class TBitmap;
+
+// Pixel memory of one bitmap, allocated by the backend so that it can show the same bytes
+// without copying (a cairo RGB24 surface, a 32-bpp top-down DIB section, a plain buffer).
+// Rows are 0x00RRGGBB words, top row first, Stride words apart.
+class TPixelStore {
+ public:
+  virtual ~TPixelStore() = default;
+  std::uint32_t* Pixels = nullptr;
+  std::ptrdiff_t Stride = 0;
+  // Backends flush caches before the engine writes and mark the memory dirty after.
+  virtual void BeginAccess() {}
+  virtual void EndAccess() {}
+};
+
+enum TPixelFormat { pfDevice, pf32bit };
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
+using TFontStyles = unsigned;
+
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Size = 8;  // points
+  TFontStyles Style = 0;
+  TColor Color = clBlack;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+};
+struct TPen {
+  TColor Color = clBlack;
+};
+
+class TCanvas {
+ public:
+  explicit TCanvas(TBitmap& bitmap) : Bitmap(bitmap) {}
+  TBrush Brush;
+  TPen Pen;
+  TFont Font;
+  // Text drawing state, kept per canvas as a device context keeps it.
+  bool TransparentText = false;
+  bool CenteredText = false;
+
+  // Fills rect, clipped to the bitmap, with Brush.Color.
+  void FillRect(const TRect& rect);
+  // Writes text with the current font; y is the top of the text, x its left edge or centre.
+  void TextOut(int x, int y, const std::string& text);
+  // The canvas stands for the bitmap's device context.
+  TCanvas* Handle() { return this; }
+
+ private:
+  TBitmap& Bitmap;
+};
+
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetWidth(int width);
+  void SetHeight(int height);
+  TPixelFormat PixelFormat() const { return FPixelFormat; }
+  void SetPixelFormat(TPixelFormat format) { FPixelFormat = format; }
+
+  // Row 0 is the top row.
+  std::uint32_t* ScanLine(int row) { return Store->Pixels + row * Store->Stride; }
+  std::ptrdiff_t Stride() const { return Store->Stride; }
+  TCanvas* Canvas() { return &FCanvas; }
+  TPixelStore& PixelStore() { return *Store; }
+
+  // Tells whoever shows the bitmap that rect changed (the whole bitmap when rect is empty).
+  void Changed(const TRect& rect = {});
+  std::function<void(const TRect&)> OnChange;
+
+ private:
+  void Reallocate();
+
+  int FWidth = 0;
+  int FHeight = 0;
+  TPixelFormat FPixelFormat = pfDevice;
+  std::unique_ptr<TPixelStore> Store;
+  TCanvas FCanvas;
+};
+
+struct TPicture {
+  TBitmap Bitmap;
+};

@@ -1,0 +1,46 @@
+// The runtime helpers the program uses: its exception family, string and path helpers.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Base of every failure the program reports; the message is shown as it stands.
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+class EConvertError : public Exception {
+  using Exception::Exception;
+};
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};
+class EFCreateError : public Exception {
+  using Exception::Exception;
+};
+class EOutOfResources : public Exception {
+  using Exception::Exception;
+};
+
+#ifdef _WIN32
+inline constexpr char PathDelim = '\\';
+#else
+inline constexpr char PathDelim = '/';
+#endif
+
+// Lower-cases the letters A-Z only; every other byte stays as it is.
+std::string LowerCase(std::string text);
+
+// Decimal with leading blanks and a sign, or hexadecimal after "$", "0x" or "0X".
+// Throws EConvertError "''text'' is not a valid integer value".
+int StrToInt(const std::string& text);
+bool TryStrToInt(const std::string& text, int& value);
+
+// The folder part of a path, without its trailing delimiter unless it is a root.
+std::string ExtractFileDir(const std::string& path);
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+
+// True when a file (symbolic links followed) exists at path.
+bool FileExists(const std::string& path);

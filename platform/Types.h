@@ -1,0 +1,47 @@
+// Basic value types shared by every layer: colours, rectangles, points.
+#pragma once
+
+#include <cstdint>
+
+// 0x00BBGGRR: red in the low byte, as stored in the settings file and shown by controls.
+using TColor = std::uint32_t;
+
+inline constexpr TColor clBlack = 0x00000000;
+inline constexpr TColor clWhite = 0x00FFFFFF;
+// The dialog face colour; backends may map it to the theme's own face.
+inline constexpr TColor clBtnFace = 0x00F0F0F0;
+
+// Bitmap pixels are 0x00RRGGBB: the byte order is swapped against TColor.
+constexpr std::uint32_t ColorToPixel(TColor color) {
+  return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+constexpr TColor PixelToColor(std::uint32_t pixel) { return ColorToPixel(pixel); }
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// Half-open: Right and Bottom are just outside.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+
+  constexpr int Width() const { return Right - Left; }
+  constexpr int Height() const { return Bottom - Top; }
+  constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+constexpr TRect Bounds(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+
+constexpr TRect Intersect(const TRect& a, const TRect& b) {
+  TRect r{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
+          a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
+  return r.IsEmpty() ? TRect{} : r;
+}

@@ -1,0 +1,144 @@
+#include "platform/headless/HeadlessBackend.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ExtCtrls.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+class THeadlessPixelStore : public TPixelStore {
+ public:
+  THeadlessPixelStore(int width, int height)
+      : Memory(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    Pixels = Memory.data();
+    Stride = width;
+  }
+
+ private:
+  std::vector<std::uint32_t> Memory;
+};
+
+// Keeps what a screen would show of its control.
+class THeadlessPeer : public TControlPeer {
+ public:
+  explicit THeadlessPeer(TControl& control) : Control(control) {}
+  void Changed(TPeerChange) override {}
+  void Invalidate(const TRect&) override {}
+  std::uintptr_t NativeHandle() const override { return reinterpret_cast<std::uintptr_t>(&Control); }
+
+  TControl& Control;
+  std::vector<std::uint32_t> Presented;  // images: width * height words
+};
+
+}  // namespace
+
+void THeadlessBackend::Initialize() {
+  if (InitializeFails) throw Exception("Cannot open display");
+}
+
+void THeadlessBackend::RunLoop() {
+  QuitRequested = false;
+  while (!QuitRequested && !Script.empty()) {
+    auto step = std::move(Script.front());
+    Script.pop_front();
+    step();
+  }
+}
+
+void THeadlessBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
+  ErrorBoxes.push_back({caption, text});
+}
+
+std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TControl& control) {
+  return std::make_unique<THeadlessPeer>(control);
+}
+
+std::unique_ptr<TPixelStore> THeadlessBackend::CreatePixelStore(int width, int height) {
+  return std::make_unique<THeadlessPixelStore>(width, height);
+}
+
+std::uintptr_t THeadlessBackend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
+  const std::uintptr_t id = NextTimerId++;
+  Timers[id] = {intervalMs, Now + intervalMs, std::move(tick)};
+  return id;
+}
+
+void THeadlessBackend::StopTimer(std::uintptr_t id) { Timers.erase(id); }
+
+void THeadlessBackend::AdvanceTime(unsigned ms) {
+  const unsigned target = Now + ms;
+  for (;;) {
+    auto next = Timers.end();
+    for (auto it = Timers.begin(); it != Timers.end(); ++it) {
+      if (it->second.Due <= target && (next == Timers.end() || it->second.Due < next->second.Due)) next = it;
+    }
+    if (next == Timers.end()) break;
+    Now = next->second.Due;
+    next->second.Due = Now + std::max(next->second.Interval, 1u);
+    auto tick = next->second.Tick;  // the tick may stop its own timer
+    tick();
+  }
+  Now = target;
+}
+
+// Glyphs are solid cells: each character a block 0.5 em wide and 1 em high, 1 pixel apart,
+// so tests can tell where text went without a font engine.
+TRect THeadlessBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                                 const std::string& text) {
+  const int height = std::max(1, font.Size * 96 / 72);
+  const int cell = std::max(2, height / 2);
+  const int width = static_cast<int>(text.size()) * cell;
+  const int left = centered ? x - width / 2 : x;
+  const TRect area = Intersect(Bounds(left, y, width, height), {0, 0, bitmap.Width(), bitmap.Height()});
+  const std::uint32_t ink = ColorToPixel(font.Color);
+  for (int row = area.Top; row < area.Bottom; ++row) {
+    std::uint32_t* line = bitmap.ScanLine(row);
+    for (int col = area.Left; col < area.Right; ++col) {
+      const bool glyph = (col - left) % cell != cell - 1 && text[static_cast<std::size_t>((col - left) / cell)] != ' ';
+      if (glyph) line[col] = ink;
+      else if (!transparent) line[col] = 0;
+    }
+  }
+  return Bounds(left, y, width, height);
+}
+
+void THeadlessBackend::EnableWindow(std::uintptr_t window, bool enable) {
+  if (enable) DisabledWindows.erase(window);
+  else DisabledWindows.insert(window);
+}
+
+bool THeadlessBackend::GetWindowRect(std::uintptr_t window, TRect& rect) {
+  const auto it = ForeignWindows.find(window);
+  if (it == ForeignWindows.end()) return false;
+  rect = it->second;
+  return true;
+}
+
+void THeadlessBackend::Reset() {
+  *this = THeadlessBackend();
+}
+
+const std::vector<std::uint32_t>& THeadlessBackend::PresentedPixels(const TImage& image) {
+  return static_cast<THeadlessPeer*>(image.Peer())->Presented;
+}
+
+void THeadlessBackend::Present(TImage& image) {
+  auto* peer = static_cast<THeadlessPeer*>(image.Peer());
+  TBitmap& bitmap = image.Picture.Bitmap;
+  const std::size_t width = static_cast<std::size_t>(bitmap.Width());
+  if (peer->Presented.size() != width * static_cast<std::size_t>(bitmap.Height())) {
+    peer->Presented.assign(width * static_cast<std::size_t>(bitmap.Height()), 0);
+  }
+  const TRect area = Intersect(image.Damage(), {0, 0, bitmap.Width(), bitmap.Height()});
+  for (int row = area.Top; row < area.Bottom; ++row) {
+    const std::uint32_t* line = bitmap.ScanLine(row);
+    std::copy(line + area.Left, line + area.Right, peer->Presented.begin() + static_cast<std::ptrdiff_t>(row * width) + area.Left);
+  }
+  image.ClearDamage();
+}
+
+std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<THeadlessBackend>(); }
+
+THeadlessBackend& Headless() { return static_cast<THeadlessBackend&>(Backend()); }

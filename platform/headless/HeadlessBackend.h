@@ -1,0 +1,85 @@
+// The in-memory backend: a fixed screen, a manual clock, scripted input and readable frames.
+// Logic tests link it; every window, timer and system call lives in plain data here.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+
+class TImage;
+
+struct THeadlessErrorBox {
+  std::string Caption;
+  std::string Text;
+};
+
+class THeadlessBackend : public TBackend {
+ public:
+  void Initialize() override;
+  void RunLoop() override;
+  void QuitLoop() override { QuitRequested = true; }
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+
+  std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
+  std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
+
+  std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
+  void StopTimer(std::uintptr_t id) override;
+
+  TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                 const std::string& text) override;
+
+  std::uintptr_t ApplicationHandle() override { return ApplicationWindow; }
+  TRect PrimaryMonitorRect() override { return Screen; }
+  void SetScreenSaverRunning(bool running) override { ScreenSaverRunning = running; }
+  void ShowApplicationWindow(bool show) override { ApplicationWindowShown = show; }
+  std::uintptr_t GetForegroundWindow() override { return ForegroundWindow; }
+  void EnableWindow(std::uintptr_t window, bool enable) override;
+  void SetForegroundWindow(std::uintptr_t window) override { ForegroundWindow = window; }
+  bool GetWindowRect(std::uintptr_t window, TRect& rect) override;
+
+  // --- for tests ---
+  // Back to a fresh machine: no windows, no timers, clock at 0, nothing recorded.
+  void Reset();
+  // Runs due timers as the clock moves on by ms; a late timer ticks once, not once per missed interval.
+  void AdvanceTime(unsigned ms);
+  // Steps RunLoop performs in order; the loop also ends when none are left.
+  std::deque<std::function<void()>> Script;
+
+  TRect Screen{0, 0, 1920, 1080};
+  bool InitializeFails = false;
+  std::vector<THeadlessErrorBox> ErrorBoxes;
+  bool ScreenSaverRunning = false;
+  bool ApplicationWindowShown = true;
+  std::uintptr_t ApplicationWindow = 1;
+  std::uintptr_t ForegroundWindow = 0;
+  std::set<std::uintptr_t> DisabledWindows;
+  // Windows of other programs, by handle.
+  std::map<std::uintptr_t, TRect> ForeignWindows;
+  bool QuitRequested = false;
+  unsigned Now = 0;
+  int ActiveTimers() const { return static_cast<int>(Timers.size()); }
+
+  // What the screen shows of an image: its bitmap as of the last present.
+  static const std::vector<std::uint32_t>& PresentedPixels(const TImage& image);
+  // Copies the image's damaged parts to the screen, as a repaint would.
+  static void Present(TImage& image);
+
+ private:
+  struct TTimerEntry {
+    unsigned Interval;
+    unsigned Due;
+    std::function<void()> Tick;
+  };
+  std::map<std::uintptr_t, TTimerEntry> Timers;
+  std::uintptr_t NextTimerId = 1;
+};
+
+// The linked backend, for tests.
+THeadlessBackend& Headless();

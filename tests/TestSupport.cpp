@@ -1,0 +1,70 @@
+#include "TestSupport.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/Random.h"
+
+void HeadlessTest::SetUp() {
+  Application->Shutdown();
+  Headless().Reset();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  ProgramFolder = std::filesystem::temp_directory_path() / "glimmerdust-tests" /
+                  (std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::remove_all(ProgramFolder);
+  std::filesystem::create_directories(ProgramFolder);
+  Application->SetExeName((ProgramFolder / "glimmerdust").string());
+  Application->Title = "Glimmerdust XE";
+  RandSeed = 12345;
+}
+
+void HeadlessTest::TearDown() {
+  Application->Shutdown();
+  Application->SetExeName({});
+  std::filesystem::remove_all(ProgramFolder);
+}
+
+std::unique_ptr<TImage> HeadlessTest::MakeImage(int width, int height) {
+  auto image = std::make_unique<TImage>(nullptr, nullptr);
+  image->SetBounds(0, 0, width, height);
+  image->Picture.Bitmap.SetHeight(height);
+  image->Picture.Bitmap.SetWidth(width);
+  return image;
+}
+
+void HeadlessTest::WriteSettingsBytes(const std::vector<unsigned char>& bytes) const {
+  std::ofstream file(SettingsPath(), std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> HeadlessTest::ReadSettingsBytes() const {
+  std::ifstream file(SettingsPath(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void ReferenceGlow(TBitmap& bitmap, int x, int y, TColor color) {
+  const int width = bitmap.Width();
+  const int height = bitmap.Height();
+  const int r = TParticle::GlowRadius(height);
+  const long long r2 = static_cast<long long>(r) * r;
+  const long long red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
+  for (int row = std::max(0, y - r); row < std::min(y + r, height); ++row) {
+    for (int column = std::max(0, x - r); column < std::min(x + r, width); ++column) {
+      const long long d2 = static_cast<long long>(row - y) * (row - y) + static_cast<long long>(column - x) * (column - x);
+      if (d2 >= r2) continue;
+      const auto r1 = static_cast<std::uint32_t>(red - red * d2 / r2);
+      const auto g1 = static_cast<std::uint32_t>(green - green * d2 / r2);
+      const auto b1 = static_cast<std::uint32_t>(blue - blue * d2 / r2);
+      bitmap.ScanLine(row)[column] = (r1 << 16) | (g1 << 8) | b1;
+    }
+  }
+}
+
+std::uint32_t PixelAt(TBitmap& bitmap, int x, int y) { return bitmap.ScanLine(y)[x]; }
+
+std::vector<std::uint32_t> Snapshot(TBitmap& bitmap) {
+  std::vector<std::uint32_t> pixels;
+  for (int row = 0; row < bitmap.Height(); ++row)
+    pixels.insert(pixels.end(), bitmap.ScanLine(row), bitmap.ScanLine(row) + bitmap.Width());
+  return pixels;
+}

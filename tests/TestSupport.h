@@ -1,0 +1,36 @@
+// Shared fixtures: a fresh headless machine per test, image controls of any size, a private
+// program folder for settings files, and the literal glow the fast one must match.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TParticle.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/headless/HeadlessBackend.h"
+
+// Every test starts on a fresh machine with the program in a folder of its own.
+class HeadlessTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // An image control of the given size whose bitmap has that size too.
+  std::unique_ptr<TImage> MakeImage(int width, int height);
+  std::filesystem::path ProgramFolder;
+  std::filesystem::path SettingsPath() const { return ProgramFolder / "Glimmerdust.ini"; }
+  void WriteSettingsBytes(const std::vector<unsigned char>& bytes) const;
+  std::vector<unsigned char> ReadSettingsBytes() const;
+};
+
+// The glow as the formula states it, one division per channel and pixel.
+void ReferenceGlow(TBitmap& bitmap, int x, int y, TColor color);
+
+std::uint32_t PixelAt(TBitmap& bitmap, int x, int y);
+std::vector<std::uint32_t> Snapshot(TBitmap& bitmap);

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/TParticles.h"
+#include "platform/Random.h"
+
+namespace {
+
+using GlowReferenceTest = HeadlessTest;
+
+// Whole frames against the literal drawing: clear to black, then each particle's glow in list
+// order at its position before the move. Heights pick radii from 5 to 40.
+TEST_F(GlowReferenceTest, FramesMatchTheLiteralFormulaBitForBit) {
+  const struct {
+    int Width, Height;
+    std::uint32_t Count;
+    bool RandomColors;
+  } cases[] = {{64, 48, 30, true},   {335, 231, 100, true}, {193, 144, 50, false}, {800, 1000, 200, true},
+               {97, 1500, 120, true}, {1200, 2500, 150, false}, {300, 4099, 60, true}, {1, 1, 5, true},
+               {700, 3000, 400, true}};
+  for (const auto& c : cases) {
+    auto image = MakeImage(c.Width, c.Height);
+    auto literal = MakeImage(c.Width, c.Height);
+    RandSeed = static_cast<std::uint32_t>(c.Width * 7919 + c.Height);
+    TParticles particles(image.get(), false);
+    particles.SetCount(c.Count);
+    particles.SetUseRandomColor(c.RandomColors);
+    particles.SetColor(0x00C08040);
+    for (int frame = 0; frame < 4; ++frame) {
+      literal->Canvas()->Brush.Color = clBlack;
+      literal->Canvas()->FillRect(literal->ClientRect());
+      for (const TParticle* p : particles.Particles())
+        ReferenceGlow(literal->Picture.Bitmap, p->X, p->Y, c.RandomColors ? p->GetColor() : 0x00C08040);
+      particles.DrawFrame();
+      ASSERT_EQ(Snapshot(image->Picture.Bitmap), Snapshot(literal->Picture.Bitmap))
+          << c.Width << "x" << c.Height << " frame " << frame;
+    }
+  }
+}
+
+// Single discs of every colour channel value range, centred anywhere, with many radii.
+TEST_F(GlowReferenceTest, RandomDiscsMatchTheLiteralFormula) {
+  RandSeed = 2024;
+  for (int radius = 5; radius <= 40; ++radius) {
+    const int height = radius * 100 + static_cast<int>(Random(100));
+    const int width = 1 + static_cast<int>(Random(3 * radius));
+    auto fast = MakeImage(width, height);
+    auto literal = MakeImage(width, height);
+    for (int disc = 0; disc < 8; ++disc) {
+      TParticle particle(fast.get());
+      particle.X = static_cast<int>(Random(static_cast<std::uint32_t>(width + 1)));
+      particle.Y = static_cast<int>(Random(static_cast<std::uint32_t>(height + 1)));
+      const TColor color = Random(0x1000000);
+      ReferenceGlow(literal->Picture.Bitmap, particle.X, particle.Y, color);
+      particle.Step(color);
+    }
+    ASSERT_EQ(Snapshot(fast->Picture.Bitmap), Snapshot(literal->Picture.Bitmap)) << "radius " << radius;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+
+#include "TestSupport.h"
+#include "engine/TParticles.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+using SettingsFileTest = HeadlessTest;
+using Bytes = std::vector<unsigned char>;
+
+TEST_F(SettingsFileTest, SettingsLiveBesideTheProgram) {
+  EXPECT_EQ(TParticles::SettingsFolder(), ProgramFolder.string() + "/");
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  EXPECT_EQ(particles.GetSettingsFile(), SettingsPath().string());
+}
+
+TEST_F(SettingsFileTest, MissingFileGivesTheDefaults) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  EXPECT_EQ(particles.GetColor(), 0x0000FF00u);
+  EXPECT_TRUE(particles.GetUseRandomColor());
+  EXPECT_EQ(particles.GetCount(), 100);
+}
+
+TEST_F(SettingsFileTest, ReadsAndWritesTheTwelveBytes) {
+  const Bytes redTen = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0};
+  WriteSettingsBytes(redTen);
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  EXPECT_EQ(particles.GetColor(), 0x000000FFu);
+  EXPECT_FALSE(particles.GetUseRandomColor());
+  EXPECT_EQ(particles.GetCount(), 10);
+
+  WriteSettingsBytes(Bytes(40, 0x77));  // a longer file is replaced whole
+  particles.SaveSettings();
+  EXPECT_EQ(ReadSettingsBytes(), redTen);
+
+  particles.SetColor(0x00123456);
+  particles.SetUseRandomColor(true);
+  particles.SetCount(1000);
+  particles.SaveSettings();
+  EXPECT_EQ(ReadSettingsBytes(), (Bytes{0x56, 0x34, 0x12, 0, 1, 0, 0, 0, 0xE8, 0x03, 0, 0}));
+}
+
+// Short files keep the defaults for what they do not hold; flag bytes other than 0 mean true;
+// bytes 5-7 mean nothing; counts are taken as stored up to a ceiling that protects memory.
+TEST_F(SettingsFileTest, ShortOddAndOversizedFilesReadSafely) {
+  const struct {
+    Bytes File;
+    TColor Color;
+    bool Random;
+    int Count;
+  } cases[] = {
+      {{}, 0x0000FF00, true, 100},
+      {{0x01, 0x02, 0x03}, 0x0000FF00, true, 100},
+      {{0xFF, 0, 0, 0}, 0x000000FF, true, 100},
+      {{0xFF, 0, 0, 0, 0}, 0x000000FF, false, 100},
+      {{0xFF, 0, 0, 0, 0, 9, 9, 9, 7, 0, 0}, 0x000000FF, false, 100},
+      {{0xFF, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0}, 0x000000FF, true, 5},
+      {{0, 0, 0xFF, 0, 0, 1, 1, 1, 0, 0, 0, 0}, 0x00FF0000, false, 0},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0x88, 0x13, 0, 0}, 0, true, 5000},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0xA0, 0x86, 0x01, 0}, 0, true, 100000},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0xA1, 0x86, 0x01, 0}, 0, true, 100000},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}, 0, true, 100000},
+      {{0, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0xEE, 0xEE}, 0, true, 3},
+  };
+  for (const auto& c : cases) {
+    WriteSettingsBytes(c.File);
+    auto image = MakeImage(10, 10);
+    TParticles particles(image.get(), false);
+    EXPECT_EQ(particles.GetColor(), c.Color) << c.File.size();
+    EXPECT_EQ(particles.GetUseRandomColor(), c.Random) << c.File.size();
+    EXPECT_EQ(particles.GetCount(), c.Count) << c.File.size();
+  }
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeOpenedNamesPathAndReason) {
+  // A socket exists but cannot be opened, even by root.
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, SettingsPath().c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  auto image = MakeImage(10, 10);
+  try {
+    TParticles particles(image.get(), false);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot open file \"" + SettingsPath().string() + "\". " + std::strerror(ENXIO));
+  }
+  ::close(listener);
+}
+
+TEST_F(SettingsFileTest, AnUnwritableFolderNamesPathAndReason) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  std::filesystem::remove_all(ProgramFolder);
+  try {
+    particles.SaveSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "Cannot create file \"" + SettingsPath().string() + "\". " + std::strerror(ENOENT));
+  }
+}
+
+// A save that cannot store all its bytes (here: a file-size limit) is an error, and the
+// previous settings stay whole.
+TEST_F(SettingsFileTest, AShortWriteFailsAndLeavesTheOldFileIntact) {
+  const Bytes old = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0};
+  WriteSettingsBytes(old);
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  particles.SetCount(500);
+
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 6;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  EXPECT_THROW(particles.SaveSettings(), EFCreateError);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_EQ(ReadSettingsBytes(), old);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
+}
+
+TEST_F(SettingsFileTest, SavingThroughALinkReplacesTheLinkedFile) {
+  const auto real = ProgramFolder / "real.ini";
+  std::filesystem::create_symlink(real, SettingsPath());
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);  // a dangling link counts as no file
+  EXPECT_EQ(particles.GetCount(), 100);
+  particles.SaveSettings();
+  EXPECT_TRUE(std::filesystem::is_symlink(SettingsPath()));
+  EXPECT_EQ(std::filesystem::file_size(real), 12u);
+}
+
+}  // namespace

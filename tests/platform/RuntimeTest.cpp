@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/Random.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
+  RandSeed = 0;
+  EXPECT_EQ(Random(0), 0u);
+  EXPECT_EQ(RandSeed, 1u);
+  EXPECT_EQ(Random(100), 3u);  // seed 134775814: 100 * seed = 13477581400 = 3 * 2^32 + ...
+  EXPECT_EQ(RandSeed, 134775814u);
+  RandSeed = 0xFFFFFFFF;
+  EXPECT_EQ(Random(1000), static_cast<std::uint32_t>((1000ull * (0xFFFFFFFFu * 134775813u + 1u)) >> 32));
+  RandSeed = 1;
+  const std::uint32_t expected[] = {
+      static_cast<std::uint32_t>((256ull * 134775814u) >> 32),
+      static_cast<std::uint32_t>((256ull * (134775814u * 134775813u + 1u)) >> 32),
+  };
+  EXPECT_EQ(Random(256), expected[0]);
+  EXPECT_EQ(Random(256), expected[1]);
+}
+
+TEST(RandomTest, RandomizeSeedsDifferentlyEachRun) {
+  Randomize();
+  const auto first = RandSeed;
+  Randomize();
+  EXPECT_NE(RandSeed, first);
+}
+
+TEST(SysUtilsTest, ExtractFileDirKeepsRoots) {
+  const struct {
+    const char* Path;
+    const char* Dir;
+  } cases[] = {{"/usr/bin/glimmerdust", "/usr/bin"}, {"/glimmerdust", "/"}, {"glimmerdust", ""}};
+  for (const auto& c : cases) EXPECT_EQ(ExtractFileDir(c.Path), c.Dir) << c.Path;
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/usr/bin"), "/usr/bin/");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("/"), "/");
+}
+
+TEST(SysUtilsTest, LowerCaseTouchesOnlyAsciiLetters) {
+  EXPECT_EQ(LowerCase("/S"), "/s");
+  EXPECT_EQ(LowerCase("/P:X-Y\xC3\x84"), "/p:x-y\xC3\x84");
+}
+
+TEST(SysUtilsTest, StrToIntAcceptsDecimalAndHexadecimal) {
+  const struct {
+    const char* Text;
+    bool Ok;
+    int Value;
+  } cases[] = {{"1234", true, 1234},      {"  1234", true, 1234},   {"+5", true, 5},          {"-1", true, -1},
+               {"$4D2", true, 1234},      {"0x4D2", true, 1234},    {"0X4d2", true, 1234},    {"", false, 0},
+               {"12a", false, 0},         {"0x", false, 0},         {"$", false, 0},          {"2147483648", false, 0},
+               {"-2147483648", true, INT32_MIN}, {"$FFFFFFFF", true, -1}, {"$100000000", false, 0}, {"12 ", false, 0},
+               {" ", false, 0}};
+  for (const auto& c : cases) {
+    int value = 0;
+    EXPECT_EQ(TryStrToInt(c.Text, value), c.Ok) << c.Text;
+    if (c.Ok) {
+      EXPECT_EQ(value, c.Value) << c.Text;
+    }
+  }
+  try {
+    StrToInt("12a");
+    ADD_FAILURE();
+  } catch (const EConvertError& error) {
+    EXPECT_STREQ(error.what(), "''12a'' is not a valid integer value");
+  }
+}
+
+}  // namespace
