@@ -93,6 +93,8 @@ void TForm::InputResize(int width, int height) { SetBounds(Left(), Top(), width,
 
 void TForm::InputMoved(int left, int top) { SetBounds(left, top, Width(), Height()); }
 
+void TForm::InputWindowLost() { Close(); }
+
 void TForm::BoundsChanged() {
   // The form's handlers may rely on what OnCreate built, so no resize reaches them earlier.
   if (FCreated && OnResize) Application->Guard([this] { OnResize(this); });
@@ -158,6 +160,11 @@ void TApplication::Run() {
   if (FMainForm == nullptr) return;
   if (!FMainForm->Showing()) FMainForm->Show();
   if (!FTerminated) Backend().RunLoop();
+}
+
+void TApplication::InputTerminateRequest() {
+  if (FMainForm != nullptr) FMainForm->Close();
+  else Terminate();
 }
 
 void TApplication::Terminate() {

@@ -126,6 +126,8 @@ class TForm : public TControl {
   void InputKeyDown(Word key, TShiftState shift);
   void InputResize(int width, int height);
   void InputMoved(int left, int top);
+  // The window system destroyed the native window (its host went away): the form closes.
+  void InputWindowLost();
 
   // Builds the controls the layout lists and binds handlers and fields by name; throws on
   // anything the layout names that does not exist.
@@ -168,6 +170,10 @@ class TApplication : public TComponent {
     if (FMainForm == nullptr) FMainForm = form;
     form->AfterConstruction();
   }
+
+  // The system asks the program to end (a signal, a session ending): the main form closes
+  // the normal way, so its handlers run.
+  void InputTerminateRequest();
 
   // Shows the main form, then runs the message loop until it closes.
   void Run();

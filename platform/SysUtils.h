@@ -44,3 +44,8 @@ std::string IncludeTrailingPathDelimiter(const std::string& path);
 
 // True when a file (symbolic links followed) exists at path.
 bool FileExists(const std::string& path);
+
+// The window system cannot be reached; the program says so on standard error and fails.
+class ENoDisplay : public Exception {
+  using Exception::Exception;
+};

@@ -1,5 +1,11 @@
 #include "TestSupport.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include <fstream>
 #include <iterator>
 
@@ -68,3 +74,12 @@ std::vector<std::uint32_t> Snapshot(TBitmap& bitmap) {
     pixels.insert(pixels.end(), bitmap.ScanLine(row), bitmap.ScanLine(row) + bitmap.Width());
   return pixels;
 }
+
+TUnopenableFile::TUnopenableFile(const std::filesystem::path& path) : Socket(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  if (::bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) ADD_FAILURE() << "bind " << path;
+}
+
+TUnopenableFile::~TUnopenableFile() { ::close(Socket); }

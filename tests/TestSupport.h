@@ -29,6 +29,18 @@ class HeadlessTest : public ::testing::Test {
   std::vector<unsigned char> ReadSettingsBytes() const;
 };
 
+// Something at path that exists but cannot be opened, even by root: a listening socket.
+class TUnopenableFile {
+ public:
+  explicit TUnopenableFile(const std::filesystem::path& path);
+  ~TUnopenableFile();
+  TUnopenableFile(const TUnopenableFile&) = delete;
+  TUnopenableFile& operator=(const TUnopenableFile&) = delete;
+
+ private:
+  int Socket;
+};
+
 // The glow as the formula states it, one division per channel and pixel.
 void ReferenceGlow(TBitmap& bitmap, int x, int y, TColor color);
 

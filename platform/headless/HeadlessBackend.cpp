@@ -35,7 +35,7 @@ class THeadlessPeer : public TControlPeer {
 }  // namespace
 
 void THeadlessBackend::Initialize() {
-  if (InitializeFails) throw Exception("Cannot open display");
+  if (InitializeFails) throw ENoDisplay("Cannot open display");
 }
 
 void THeadlessBackend::RunLoop() {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -84,12 +82,7 @@ TEST_F(SettingsFileTest, ShortOddAndOversizedFilesReadSafely) {
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedNamesPathAndReason) {
-  // A socket exists but cannot be opened, even by root.
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, SettingsPath().c_str(), sizeof(address.sun_path) - 1);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+  const TUnopenableFile unopenable(SettingsPath());
   auto image = MakeImage(10, 10);
   try {
     TParticles particles(image.get(), false);
@@ -98,7 +91,6 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedNamesPathAndReason) {
     EXPECT_EQ(std::string(error.what()),
               "Cannot open file \"" + SettingsPath().string() + "\". " + std::strerror(ENXIO));
   }
-  ::close(listener);
 }
 
 TEST_F(SettingsFileTest, AnUnwritableFolderNamesPathAndReason) {

@@ -1,0 +1,14 @@
+#include <string>
+#include <vector>
+
+#include "platform/Entry.h"
+#include "platform/Forms.h"
+#include "platform/Random.h"
+
+int main(int argc, char** argv) {
+  SetCommandLine(std::vector<std::string>(argv, argv + argc));
+  Randomize();
+  const int exitCode = ProgramMain();
+  Application->Shutdown();
+  return exitCode;
+}

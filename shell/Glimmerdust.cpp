@@ -1,0 +1,48 @@
+#include "shell/Glimmerdust.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/Entry.h"
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "shell/GlimmerdustU1.h"
+#include "shell/GlimmerdustU2.h"
+#include "shell/GlimmerdustU3.h"
+
+TSaverMode SelectSaverMode() {
+  if (ParamCount() < 1) return smSettings;
+  const std::string first = LowerCase(ParamStr(1));
+  if (first == "/s") return smScreenSaver;
+  if (first == "/p") return smPreview;
+  return smSettings;
+}
+
+int ProgramMain() {
+  try {
+    const TSaverMode mode = SelectSaverMode();
+    Application->Initialize();
+    Application->Title = ApplicationTitle;
+    switch (mode) {
+      case smScreenSaver:
+        Application->CreateForm(Form1);
+        break;
+      case smPreview:
+        Application->CreateForm(Form2);
+        break;
+      case smSettings:
+        Application->CreateForm(Form3);
+        break;
+    }
+    Application->Run();
+  } catch (const ENoDisplay& error) {
+    // Without a display no message box can be shown.
+    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    Application->ShowException(error);
+  } catch (...) {
+    Application->ShowException(Exception(""));
+  }
+  return 0;
+}

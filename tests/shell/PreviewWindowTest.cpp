@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "shell/GlimmerdustU2.h"
+
+namespace {
+
+class PreviewWindowTest : public HeadlessTest {
+ protected:
+  static constexpr HWND Host = 1234;
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    Headless().ForeignWindows[Host] = {100, 50, 252, 162};  // 152 x 112
+  }
+  void Open(const std::string& handle) {
+    SetCommandLine({"glimmerdust", "/p", handle});
+    Application->CreateForm(Form2);
+    Form2->Show();
+  }
+};
+
+TEST_F(PreviewWindowTest, BecomesAChildOfTheHostWithItsSize) {
+  for (const char* handle : {"1234", "  1234", "$4D2", "0x4D2", "0X4d2", "+1234"}) {
+    Application->Shutdown();
+    Open(handle);
+    EXPECT_EQ(Form2->ParentWindow(), Host) << handle;
+    EXPECT_EQ(Form2->ClientWidth(), 152);
+    EXPECT_EQ(Form2->ClientHeight(), 112);
+    EXPECT_EQ(Form2->Image1->Picture.Bitmap.Width(), 152);
+    EXPECT_EQ(Form2->Image1->Picture.Bitmap.Height(), 112);
+    EXPECT_TRUE(Headless().ErrorBoxes.empty()) << handle;
+    EXPECT_FALSE(Headless().ScreenSaverRunning);
+  }
+  Headless().AdvanceTime(40);
+  const auto pixels = Snapshot(Form2->Image1->Picture.Bitmap);
+  EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+}
+
+TEST_F(PreviewWindowTest, ANonNumberIsReportedAndTheWindowKeepsItsDesignSize) {
+  for (const char* handle : {"", "12a", "0x", "99999999999"}) {
+    Application->Shutdown();
+    Headless().ErrorBoxes.clear();
+    Open(handle);
+    ASSERT_EQ(Headless().ErrorBoxes.size(), 1u) << handle;
+    EXPECT_EQ(Headless().ErrorBoxes[0].Text, "''" + std::string(handle) + "'' is not a valid integer value.");
+    EXPECT_EQ(Form2->ParentWindow(), 0u);
+    EXPECT_EQ(Form2->ClientWidth(), 193);
+    EXPECT_EQ(Form2->ClientHeight(), 144);
+    EXPECT_TRUE(Form2->Showing());
+  }
+}
+
+TEST_F(PreviewWindowTest, ANumberThatNamesNoWindowIsReportedAndEndsTheProgram) {
+  Open("4321");
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Headless().ErrorBoxes[0].Text, "There is no window 4321 to show the preview in.");
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(Form2->ParentWindow(), 0u);
+}
+
+TEST_F(PreviewWindowTest, SystemCommandsAndCloseRequestsCloseOtherMessagesPass) {
+  const struct {
+    unsigned Msg;
+    bool Closes;
+  } cases[] = {{WM_SYSCOMMAND, true}, {WM_CLOSE, true}, {0x0001, false}, {0x0113, false}};
+  for (const auto& c : cases) {
+    Application->Shutdown();
+    Open("1234");
+    TMessage message{c.Msg, 0xF060, 0, 0};
+    Form2->Perform(message);
+    EXPECT_EQ(!Form2->Showing(), c.Closes) << c.Msg;
+    EXPECT_EQ(Application->Terminated(), c.Closes) << c.Msg;
+  }
+}
+
+TEST_F(PreviewWindowTest, UnreadableSettingsStillLiveInTheHostBlack) {
+  const TUnopenableFile unopenable(SettingsPath());
+  Open("1234");
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Form2->ParentWindow(), Host);
+  EXPECT_EQ(Form2->ClientWidth(), 152);
+  Headless().AdvanceTime(200);
+  Form2->InputResize(100, 100);
+  EXPECT_EQ(Headless().ErrorBoxes.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+
+#include "TestSupport.h"
+#include "shell/GlimmerdustU1.h"
+
+namespace {
+
+class SaverWindowTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    MouseMoveCount = 0;
+  }
+  void Open() {
+    Application->CreateForm(Form1);
+    Form1->Show();
+  }
+};
+
+TEST_F(SaverWindowTest, CoversThePrimaryMonitorAndAnimatesByItsOwnTimer) {
+  Headless().Screen = {0, 0, 1280, 1024};
+  Open();
+  EXPECT_TRUE(Headless().ScreenSaverRunning);
+  EXPECT_FALSE(Headless().ApplicationWindowShown);
+  EXPECT_EQ(Form1->BoundsRect(), (TRect{0, 0, 1280, 1024}));
+  EXPECT_EQ(Form1->Image1->Picture.Bitmap.Width(), 1280);
+  EXPECT_EQ(Form1->Image1->Picture.Bitmap.Height(), 1024);
+  EXPECT_EQ(Form1->Image1->Cursor(), crNone);
+  EXPECT_EQ(Form1->FormStyle(), fsStayOnTop);
+  EXPECT_EQ(Form1->BorderStyle(), bsNone);
+
+  Headless().AdvanceTime(40);
+  const auto pixels = Snapshot(Form1->Image1->Picture.Bitmap);
+  EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+
+  Application->Shutdown();
+  EXPECT_FALSE(Headless().ScreenSaverRunning);
+  EXPECT_EQ(Headless().ActiveTimers(), 0);
+}
+
+TEST_F(SaverWindowTest, TheTwelfthMouseMoveCloses) {
+  Open();
+  for (int i = 0; i < 11; ++i) Form1->Image1->InputMouseMove(0, 5, 5);
+  EXPECT_TRUE(Form1->Showing());
+  Form1->Image1->InputMouseMove(0, 5, 5);
+  EXPECT_FALSE(Form1->Showing());
+  EXPECT_TRUE(Application->Terminated());
+}
+
+TEST_F(SaverWindowTest, AnyKeyAndEachButtonClose) {
+  const std::function<void()> inputs[] = {
+      [] { Form1->InputKeyDown('Q', 0); },
+      [] { Form1->InputKeyDown(0x12 /* Alt */, 0); },
+      [] { Form1->InputKeyDown(0x79 /* F10 */, 0); },
+      [] { Form1->Image1->InputMouseDown(mbLeft, 0, 1, 1); },
+      [] { Form1->Image1->InputMouseDown(mbRight, 0, 1, 1); },
+      [] { Form1->Image1->InputMouseDown(mbMiddle, 0, 1, 1); },
+  };
+  for (const auto& input : inputs) {
+    Application->Shutdown();
+    Open();
+    input();
+    EXPECT_FALSE(Form1->Showing());
+  }
+}
+
+TEST_F(SaverWindowTest, UnreadableSettingsLeaveABlackWindowThatStillCloses) {
+  const TUnopenableFile unopenable(SettingsPath());
+
+  Open();
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Headless().ErrorBoxes[0].Text.rfind("Cannot open file \"" + SettingsPath().string() + "\". ", 0), 0u);
+  EXPECT_TRUE(Form1->Showing());
+  Form1->InputResize(800, 600);
+  Headless().AdvanceTime(400);
+  EXPECT_EQ(Headless().ErrorBoxes.size(), 1u);
+  for (int i = 0; i < 12; ++i) Form1->Image1->InputMouseMove(0, 1, 1);
+  EXPECT_FALSE(Form1->Showing());
+  Application->Shutdown();
+  EXPECT_FALSE(Headless().ScreenSaverRunning);
+}
+
+TEST_F(SaverWindowTest, ResizeReRandomisesAgainstTheNewSize) {
+  Open();
+  Form1->InputResize(300, 200);
+  EXPECT_EQ(Form1->Image1->Width(), 300);
+  EXPECT_EQ(Form1->Image1->Picture.Bitmap.Width(), 300);
+  EXPECT_EQ(Form1->Image1->Picture.Bitmap.Height(), 200);
+}
+
+}  // namespace
