@@ -1,6 +1,7 @@
 #include "platform/ExtCtrls.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Forms.h"
@@ -15,15 +16,28 @@ TRect Union(const TRect& a, const TRect& b) {
           std::max(a.Bottom, b.Bottom)};
 }
 
+
+std::vector<TImage*> DamagedImages;
+
 }  // namespace
 
 TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
   Picture.Bitmap.OnChange = [this](const TRect& rect) { BitmapChanged(rect); };
 }
 
+TImage::~TImage() { std::erase(DamagedImages, this); }
+
 void TImage::BitmapChanged(const TRect& rect) {
+  if (FDamage.IsEmpty()) DamagedImages.push_back(this);
   FDamage = Union(FDamage, rect);
-  if (Peer() != nullptr) Peer()->Invalidate(rect);
+}
+
+void TImage::FlushAllDamage() {
+  for (TImage* image : DamagedImages) {
+    if (image->Peer() != nullptr) image->Peer()->Invalidate(image->FDamage);
+    image->FDamage = {};
+  }
+  DamagedImages.clear();
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {}

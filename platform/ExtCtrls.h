@@ -9,13 +9,16 @@
 class TImage : public TControl {
  public:
   TImage(TComponent* owner, TControl* parent);
+  ~TImage() override;
 
   TPicture Picture;
   TCanvas* Canvas() { return Picture.Bitmap.Canvas(); }
 
-  // The part of the control that must be shown again since the last present.
+  // The part of the bitmap changed since the backend was last told.
   const TRect& Damage() const { return FDamage; }
-  void ClearDamage() { FDamage = {}; }
+  // Tells the backends what changed in every image, once per dispatched event, so that a
+  // frame drawn in many strokes is shown once.
+  static void FlushAllDamage();
 
  private:
   void BitmapChanged(const TRect& rect);

@@ -2,6 +2,7 @@
 
 #include "platform/Backend.h"
 #include "platform/ComponentClasses.h"
+#include "platform/ExtCtrls.h"
 #include "platform/LayoutValues.h"
 #include "platform/SysUtils.h"
 #include "platform/os/Os.h"
@@ -184,6 +185,7 @@ void TApplication::Guard(const std::function<void()>& fn) {
   } catch (...) {
     ShowException(Exception(""));
   }
+  TImage::FlushAllDamage();
 }
 
 HWND TApplication::Handle() const { return Backend().ApplicationHandle(); }

@@ -25,11 +25,12 @@ class THeadlessPeer : public TControlPeer {
  public:
   explicit THeadlessPeer(TControl& control) : Control(control) {}
   void Changed(TPeerChange) override {}
-  void Invalidate(const TRect&) override {}
+  void Invalidate(const TRect& rect) override { Pending.push_back(rect); }
   std::uintptr_t NativeHandle() const override { return reinterpret_cast<std::uintptr_t>(&Control); }
 
   TControl& Control;
   std::vector<std::uint32_t> Presented;  // images: width * height words
+  std::vector<TRect> Pending;            // invalidated since the last present
 };
 
 }  // namespace
@@ -127,16 +128,19 @@ const std::vector<std::uint32_t>& THeadlessBackend::PresentedPixels(const TImage
 void THeadlessBackend::Present(TImage& image) {
   auto* peer = static_cast<THeadlessPeer*>(image.Peer());
   TBitmap& bitmap = image.Picture.Bitmap;
-  const std::size_t width = static_cast<std::size_t>(bitmap.Width());
+  const auto width = static_cast<std::size_t>(bitmap.Width());
   if (peer->Presented.size() != width * static_cast<std::size_t>(bitmap.Height())) {
     peer->Presented.assign(width * static_cast<std::size_t>(bitmap.Height()), 0);
   }
-  const TRect area = Intersect(image.Damage(), {0, 0, bitmap.Width(), bitmap.Height()});
-  for (int row = area.Top; row < area.Bottom; ++row) {
-    const std::uint32_t* line = bitmap.ScanLine(row);
-    std::copy(line + area.Left, line + area.Right, peer->Presented.begin() + static_cast<std::ptrdiff_t>(row * width) + area.Left);
+  for (const TRect& rect : peer->Pending) {
+    const TRect area = Intersect(rect, {0, 0, bitmap.Width(), bitmap.Height()});
+    for (int row = area.Top; row < area.Bottom; ++row) {
+      const std::uint32_t* line = bitmap.ScanLine(row);
+      std::copy(line + area.Left, line + area.Right,
+                peer->Presented.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * width) + area.Left);
+    }
   }
-  image.ClearDamage();
+  peer->Pending.clear();
 }
 
 std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<THeadlessBackend>(); }
