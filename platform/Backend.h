@@ -64,6 +64,9 @@ class TBackend {
   virtual std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) = 0;
   virtual void StopTimer(std::uintptr_t id) = 0;
 
+  // The system's colour picker, starting from color; false when the user cancels.
+  virtual bool RunColorDialog(TColor& color, TForm* owner) = 0;
+
   // Draws text into bitmap; returns the rectangle it may have touched (unclipped).
   virtual TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                          const std::string& text) = 0;

@@ -84,6 +84,13 @@ void THeadlessBackend::AdvanceTime(unsigned ms) {
   Now = target;
 }
 
+bool THeadlessBackend::RunColorDialog(TColor& color, TForm*) {
+  ColorDialogStarts.push_back(color);
+  if (!ColorDialogAnswer) return false;
+  color = *ColorDialogAnswer;
+  return true;
+}
+
 // Glyphs are solid cells: each character a block 0.5 em wide and 1 em high, 1 pixel apart,
 // so tests can tell where text went without a font engine.
 TRect THeadlessBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,

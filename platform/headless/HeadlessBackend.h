@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ class THeadlessBackend : public TBackend {
   std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
   void StopTimer(std::uintptr_t id) override;
 
+  bool RunColorDialog(TColor& color, TForm* owner) override;
   TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                  const std::string& text) override;
 
@@ -53,6 +55,10 @@ class THeadlessBackend : public TBackend {
   std::deque<std::function<void()>> Script;
 
   TRect Screen{0, 0, 1920, 1080};
+  // What the user picks in the next colour dialog; empty means Cancel.
+  std::optional<TColor> ColorDialogAnswer;
+  // The colour each colour dialog started from.
+  std::vector<TColor> ColorDialogStarts;
   bool InitializeFails = false;
   std::vector<THeadlessErrorBox> ErrorBoxes;
   bool ScreenSaverRunning = false;
