@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Glimmerdust need, when any
+# is missing. Runs apt-get as root, or through sudo.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake make pkg-config libgtk-3-dev libx11-dev
+  # tests and benchmarks
+  googletest libgtest-dev libbenchmark-dev
+  # the credits' "Times New Roman", metric-compatible
+  fonts-liberation2
+  # end-to-end tests under a virtual X server
+  xvfb xdotool x11-utils imagemagick
+)
+if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
+  # the Windows build and its tests under Wine
+  packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
+fi
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

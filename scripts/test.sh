@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: logic tests on the headless backend,
+# end-to-end tests under Xvfb, and the Windows build's tests under Wine.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+"$here/setup.sh"
+"$here/build.sh"
+ctest --test-dir "$here/../build" --output-on-failure -j2
