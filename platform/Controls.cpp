@@ -99,9 +99,18 @@ bool TControl::SetProperty(std::string_view name, const TLayoutValue& value) {
 }
 
 bool TControl::SetEvent(std::string_view name, const TEventHandler& handler) {
+  if (name == "OnClick") return AssignEvent(OnClick, handler);
   if (name == "OnMouseDown") return AssignEvent(OnMouseDown, handler);
   if (name == "OnMouseMove") return AssignEvent(OnMouseMove, handler);
   return TComponent::SetEvent(name, handler);
+}
+
+void TControl::InputClick() {
+  if (OnClick) Application->Guard([this] { Click(); });
+}
+
+void TControl::Click() {
+  if (OnClick) OnClick(this);
 }
 
 void TControl::InputMouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -19,6 +19,9 @@ class TObject {
 
 using Word = std::uint16_t;
 using TShiftState = unsigned;
+inline constexpr TShiftState ssShift = 1;
+inline constexpr TShiftState ssAlt = 2;
+inline constexpr TShiftState ssCtrl = 4;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TAlign { alNone, alClient };
 using TCursor = int;
@@ -95,10 +98,13 @@ class TControl : public TComponent {
   void SetColor(TColor color);
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& caption);
-  // Keyboard focus order among the form's focusable controls; -1 takes no focus.
+  // Keyboard focus order among siblings; a container's place in it is where its children's
+  // turns come. -1: after the numbered ones, in order of creation.
   int TabOrder() const { return FTabOrder; }
+  // Controls that take the keyboard focus say so while they are visible.
   virtual bool CanFocus() const { return false; }
 
+  TNotifyEvent OnClick;
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
 
@@ -106,6 +112,8 @@ class TControl : public TComponent {
   bool SetEvent(std::string_view name, const TEventHandler& handler) override;
 
   // Input reported by a backend; handlers run guarded by the application's error display.
+  // A click, or a dialog key that presses the control.
+  virtual void InputClick();
   void InputMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void InputMouseMove(TShiftState shift, int x, int y);
 
@@ -118,6 +126,8 @@ class TControl : public TComponent {
  protected:
   // Tells the backend that part of the control's state changed.
   void PeerChanged(int what) const;
+  // Runs OnClick, unguarded: a click caused from code lets its errors reach that code.
+  void Click();
   virtual void BoundsChanged() {}
   void RealignChildren();
 

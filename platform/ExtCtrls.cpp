@@ -16,7 +16,6 @@ TRect Union(const TRect& a, const TRect& b) {
           std::max(a.Bottom, b.Bottom)};
 }
 
-
 std::vector<TImage*> DamagedImages;
 
 }  // namespace
@@ -38,6 +37,44 @@ void TImage::FlushAllDamage() {
     image->FDamage = {};
   }
   DamagedImages.clear();
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+  if (bevel == FBevelOuter) return;
+  FBevelOuter = bevel;
+  FrameChanged();
+}
+
+void TPanel::SetBevelInner(TBevelCut bevel) {
+  if (bevel == FBevelInner) return;
+  FBevelInner = bevel;
+  FrameChanged();
+}
+
+void TPanel::FrameChanged() {
+  PeerChanged(pcState);
+  RealignChildren();
+}
+
+void TPanel::SetParentBackground(bool parentBackground) {
+  if (parentBackground == FParentBackground) return;
+  FParentBackground = parentBackground;
+  PeerChanged(pcState);
+}
+
+TRect TPanel::AlignRect() const {
+  const int inset = BevelWidth * ((FBevelOuter != bvNone ? 1 : 0) + (FBevelInner != bvNone ? 1 : 0));
+  return {inset, inset, std::max(inset, Width() - inset), std::max(inset, Height() - inset)};
+}
+
+bool TPanel::SetProperty(std::string_view name, const TLayoutValue& value) {
+  auto bevel = [&] {
+    return LayoutEnum<TBevelCut>(value, {{"bvNone", bvNone}, {"bvLowered", bvLowered}, {"bvRaised", bvRaised}});
+  };
+  if (name == "BevelOuter") return SetBevelOuter(bevel()), true;
+  if (name == "BevelInner") return SetBevelInner(bevel()), true;
+  if (name == "ParentBackground") return SetParentBackground(LayoutBool(value)), true;
+  return TControl::SetProperty(name, value);
 }
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {}

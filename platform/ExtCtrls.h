@@ -1,4 +1,4 @@
-// The image control that shows a bitmap, and the timer.
+// The image control that shows a bitmap, the panel, and the timer.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,37 @@ class TImage : public TControl {
   void BitmapChanged(const TRect& rect);
 
   TRect FDamage;
+};
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A container framed by up to two bevels, outer then inner, each BevelWidth pixels wide;
+// aligned children fill the area inside them. Peers show Caption (pcCaption, centred), Color
+// (pcColor) and, on pcState, the bevels and ParentBackground.
+class TPanel : public TControl {
+ public:
+  static constexpr int BevelWidth = 1;
+
+  using TControl::TControl;
+
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut bevel);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut bevel);
+  // False: the panel paints its own background in Color instead of showing its parent's.
+  bool ParentBackground() const { return FParentBackground; }
+  void SetParentBackground(bool parentBackground);
+
+  TRect AlignRect() const override;
+
+  bool SetProperty(std::string_view name, const TLayoutValue& value) override;
+
+ private:
+  void FrameChanged();
+
+  TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+  bool FParentBackground = true;
 };
 
 class TTimer : public TComponent {

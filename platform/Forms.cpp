@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include <cstdlib>
+
 #include "platform/Backend.h"
 #include "platform/ComponentClasses.h"
 #include "platform/ExtCtrls.h"
@@ -48,6 +50,10 @@ void TForm::Show() {
               Height());
   }
   if (Peer() != nullptr) Peer()->Show();
+  if (FActiveControl == nullptr) {
+    const std::vector<TControl*> order = FocusOrder();
+    if (!order.empty()) SetActiveControl(order.front());
+  }
 }
 
 void TForm::Close() {
@@ -61,6 +67,9 @@ bool TForm::SetProperty(std::string_view name, const TLayoutValue& value) {
   if (name == "ClientHeight") return SetClientHeight(LayoutInt(value)), true;
   if (name == "Visible") return FVisibleOnCreate = LayoutBool(value), true;
   if (name == "Scaled") return FScaled = LayoutBool(value), true;
+  if (name == "Font.Name") return Font.Name = LayoutText(value), true;
+  // As Windows gives it: a negative height is the character height in pixels.
+  if (name == "Font.Height") return Font.Size = FontPointSize(std::abs(LayoutInt(value))), true;
   if (name == "BorderStyle")
     return FBorderStyle = LayoutEnum<TFormBorderStyle>(
                value, {{"bsSizeable", bsSizeable}, {"bsNone", bsNone}, {"bsDialog", bsDialog}}),

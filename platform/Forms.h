@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/Graphics.h"
 #include "platform/Layout.h"
 
 using HWND = std::uintptr_t;
@@ -108,10 +109,21 @@ class TForm : public TControl {
   // Sends a message through WindowProc, guarded by the application's error display.
   void Perform(TMessage& message);
 
+  // Shows the form; the first control in tab order takes the focus if none has it.
   void Show();
   // Hides the form; closing the main form ends the application's message loop.
   void Close();
   bool Showing() const { return FShowing; }
+
+  // The font of every text on the form; backends read it when they create the peers.
+  TFont Font;
+
+  // The control with the keyboard focus; nullptr while none has it.
+  TControl* ActiveControl() const { return FActiveControl; }
+  // Moves the focus, the native focus too; ignored for a control that cannot take it.
+  void SetActiveControl(TControl* control);
+  // The controls that can take the focus now, in the order Tab visits them.
+  std::vector<TControl*> FocusOrder() const;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -128,6 +140,14 @@ class TForm : public TControl {
   void InputMoved(int left, int top);
   // The window system destroyed the native window (its host went away): the form closes.
   void InputWindowLost();
+  // The native focus moved to control (the user clicked it, say).
+  void InputFocus(TControl* control);
+  // Backends offer every key press here before anything else sees it; true means handled,
+  // and the backend then does nothing more with it (no InputKeyDown, no native handling).
+  // Tab and Shift+Tab move the focus; Enter presses the focused button, else the default
+  // button; Esc presses the cancel button; Space presses the focused button or toggles the
+  // focused check box.
+  bool InputDialogKey(Word key, TShiftState shift);
 
   // Builds the controls the layout lists and binds handlers and fields by name; throws on
   // anything the layout names that does not exist.
@@ -151,6 +171,7 @@ class TForm : public TControl {
   bool FCreated = false;
   bool FDestroying = false;
   HWND FParentWindow = 0;
+  TControl* FActiveControl = nullptr;
 };
 
 class TApplication : public TComponent {

@@ -29,6 +29,11 @@ enum TPixelFormat { pfDevice, pf32bit };
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 using TFontStyles = unsigned;
 
+// Point sizes and character heights in pixels at the 96 dpi the program works at, rounded
+// to the nearest as Windows rounds them: 14 points are 19 pixels, 10 are 13, 9 are 12.
+constexpr int FontPixelHeight(int points) { return (points * 96 + 36) / 72; }
+constexpr int FontPointSize(int pixels) { return (pixels * 72 + 48) / 96; }
+
 struct TFont {
   std::string Name = "MS Sans Serif";
   int Size = 8;  // points

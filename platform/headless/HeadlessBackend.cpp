@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
 #include "platform/SysUtils.h"
 
 namespace {
@@ -24,13 +25,15 @@ class THeadlessPixelStore : public TPixelStore {
 class THeadlessPeer : public TControlPeer {
  public:
   explicit THeadlessPeer(TControl& control) : Control(control) {}
-  void Changed(TPeerChange) override {}
+  void Changed(TPeerChange what) override { Changes.push_back(what); }
   void Invalidate(const TRect& rect) override { Pending.push_back(rect); }
   std::uintptr_t NativeHandle() const override { return reinterpret_cast<std::uintptr_t>(&Control); }
+  void SetFocus() override { Headless().NativeFocus = &Control; }
 
   TControl& Control;
   std::vector<std::uint32_t> Presented;  // images: width * height words
   std::vector<TRect> Pending;            // invalidated since the last present
+  std::vector<TPeerChange> Changes;
 };
 
 }  // namespace
@@ -95,7 +98,7 @@ bool THeadlessBackend::RunColorDialog(TColor& color, TForm*) {
 // so tests can tell where text went without a font engine.
 TRect THeadlessBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                                  const std::string& text) {
-  const int height = std::max(1, font.Size * 96 / 72);
+  const int height = std::max(1, FontPixelHeight(font.Size));
   const int cell = std::max(2, height / 2);
   const int width = static_cast<int>(text.size()) * cell;
   const int left = centered ? x - width / 2 : x;
@@ -126,6 +129,21 @@ bool THeadlessBackend::GetWindowRect(std::uintptr_t window, TRect& rect) {
 
 void THeadlessBackend::Reset() {
   *this = THeadlessBackend();
+}
+
+void THeadlessBackend::PressKey(TForm& form, Word key, TShiftState shift) {
+  if (!form.InputDialogKey(key, shift)) form.InputKeyDown(key, shift);
+}
+
+void THeadlessBackend::FocusByUser(TControl& control) {
+  NativeFocus = &control;
+  for (TControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
+    if (auto* form = dynamic_cast<TForm*>(parent)) form->InputFocus(&control);
+  }
+}
+
+const std::vector<TPeerChange>& THeadlessBackend::PeerChanges(const TControl& control) {
+  return static_cast<THeadlessPeer*>(control.Peer())->Changes;
 }
 
 const std::vector<std::uint32_t>& THeadlessBackend::PresentedPixels(const TImage& image) {

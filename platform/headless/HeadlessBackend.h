@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/Controls.h"
 
 class TImage;
 
@@ -71,6 +72,16 @@ class THeadlessBackend : public TBackend {
   bool QuitRequested = false;
   unsigned Now = 0;
   int ActiveTimers() const { return static_cast<int>(Timers.size()); }
+  // The control the window system last gave the keyboard focus to.
+  TControl* NativeFocus = nullptr;
+
+  // A key pressed in form's window, taken the way a native backend takes it: dialog keys
+  // first, then the form's own key handling.
+  static void PressKey(TForm& form, Word key, TShiftState shift = 0);
+  // The user puts the focus on control (clicks it, say).
+  void FocusByUser(TControl& control);
+  // What the core has told control's peer, in order.
+  static const std::vector<TPeerChange>& PeerChanges(const TControl& control);
 
   // What the screen shows of an image: its bitmap as of the last present.
   static const std::vector<std::uint32_t>& PresentedPixels(const TImage& image);
