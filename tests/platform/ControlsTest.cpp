@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "platform/Buttons.h"
+#include "platform/ComCtrls.h"
+#include "platform/ComponentClasses.h"
+#include "platform/Dialogs.h"
+#include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+// A small dialog: OK and Cancel, a panel holding a slider, a check box, a label and a speed
+// button, and a picture beside them. Every handler writes into Log.
+class TProbeForm : public TForm {
+ public:
+  explicit TProbeForm(std::vector<std::string>& log) : TForm(nullptr) {
+    LoadLayout(
+        {
+            {"Probe", "TProbeForm", "", {{"Visible", true}}, {}},
+            {"Image1", "TImage", "", {{"TabOrder", std::int64_t{0}}}, {}},
+            {"Ok", "TBitBtn", "", {{"Kind", "bkOK"}, {"TabOrder", std::int64_t{1}}}, {}},
+            {"Cancel", "TBitBtn", "", {{"Kind", "bkCancel"}, {"TabOrder", std::int64_t{2}}}, {}},
+            {"Panel", "TPanel", "", {{"TabOrder", std::int64_t{3}}}, {}},
+            // Created before the slider but later in tab order.
+            {"Check", "TCheckBox", "Panel", {{"TabOrder", std::int64_t{1}}}, {}},
+            {"Slider", "TTrackBar", "Panel", {{"TabOrder", std::int64_t{0}}}, {}},
+            {"Label", "TLabel", "Panel", {}, {}},
+            {"Speed", "TSpeedButton", "Panel", {}, {}},
+        },
+        {});
+    Ok = Find<TBitBtn>("Ok");
+    Cancel = Find<TBitBtn>("Cancel");
+    Check = Find<TCheckBox>("Check");
+    Slider = Find<TTrackBar>("Slider");
+    Speed = Find<TSpeedButton>("Speed");
+    for (TControl* control : std::vector<TControl*>{Ok, Cancel, Check, Speed}) {
+      control->OnClick = [&log](TObject* sender) { log.push_back(static_cast<TControl*>(sender)->Name()); };
+    }
+    Slider->OnChange = [&log, this](TObject*) { log.push_back("Slider " + std::to_string(Slider->Position())); };
+    OnKeyDown = [&log](TObject*, Word& key, TShiftState) { log.push_back("key " + std::to_string(key)); };
+    AfterConstruction();
+  }
+  ~TProbeForm() override { BeforeDestruction(); }
+
+  template <class C>
+  C* Find(std::string_view name) {
+    return dynamic_cast<C*>(FindComponent(name));
+  }
+
+  TBitBtn* Ok;
+  TBitBtn* Cancel;
+  TCheckBox* Check;
+  TTrackBar* Slider;
+  TSpeedButton* Speed;
+};
+
+class ControlsTest : public HeadlessTest {
+ protected:
+  std::vector<std::string> Log;
+};
+
+TEST_F(ControlsTest, EveryDialogClassIsMadeByItsName) {
+  TForm owner(nullptr);
+  for (const char* name : {"TBitBtn", "TSpeedButton", "TPanel", "TLabel", "TCheckBox", "TTrackBar", "TColorDialog"}) {
+    const TComponent* component = CreateComponentOfClass(name, &owner, &owner);
+    ASSERT_NE(component, nullptr) << name;
+    EXPECT_EQ(component->Owner(), &owner);
+  }
+}
+
+TEST_F(ControlsTest, BitBtnKindGivesCaptionAndRole) {
+  TBitBtn button(nullptr, nullptr);
+  EXPECT_FALSE(button.Default());
+  button.SetKind(bkOK);
+  EXPECT_EQ(button.Caption(), "OK");
+  EXPECT_TRUE(button.Default());
+  EXPECT_FALSE(button.Cancel());
+
+  TBitBtn cancel(nullptr, nullptr);
+  cancel.SetKind(bkCancel);
+  EXPECT_EQ(cancel.Caption(), "Cancel");
+  EXPECT_TRUE(cancel.Cancel());
+  EXPECT_FALSE(cancel.Default());
+}
+
+// Set from code, the position is clamped first and reported only when it really moves.
+TEST_F(ControlsTest, TrackBarPositionFromCodeClampsAndReportsOnlyRealChanges) {
+  TProbeForm form(Log);
+  TTrackBar& slider = *form.Slider;
+  slider.SetRange(10, 1000);
+  Log.clear();
+  const struct {
+    int Set;
+    int Position;
+    bool Fires;
+  } steps[] = {{10, 10, false}, {5, 10, false}, {-3, 10, false}, {5000, 1000, true},
+               {1000, 1000, false}, {1001, 1000, false}, {500, 500, true}, {10, 10, true}};
+  for (const auto& step : steps) {
+    const std::size_t peerNotes = THeadlessBackend::PeerChanges(slider).size();
+    slider.SetPosition(step.Set);
+    EXPECT_EQ(slider.Position(), step.Position) << step.Set;
+    EXPECT_EQ(Log.size(), step.Fires ? 1u : 0u) << step.Set;
+    EXPECT_EQ(THeadlessBackend::PeerChanges(slider).size() > peerNotes, step.Fires) << step.Set;
+    Log.clear();
+  }
+}
+
+TEST_F(ControlsTest, TrackBarRangeBringsThePositionIn) {
+  TProbeForm form(Log);
+  TTrackBar& slider = *form.Slider;
+  slider.SetRange(0, 100);
+  slider.SetPosition(80);
+  Log.clear();
+  slider.SetRange(0, 50);
+  EXPECT_EQ(slider.Position(), 50);
+  EXPECT_EQ(Log, std::vector<std::string>{"Slider 50"});
+  slider.SetRange(70, 20);  // a maximum below the minimum is raised to it
+  EXPECT_EQ(slider.Min(), 70);
+  EXPECT_EQ(slider.Max(), 70);
+  EXPECT_EQ(slider.Position(), 70);
+}
+
+// Dragging reports every position reached and then the end; key steps report the step and
+// the key's release. Every report fires, even when the position stays.
+TEST_F(ControlsTest, TrackBarFiresForEveryScrollNotification) {
+  TProbeForm form(Log);
+  TTrackBar& slider = *form.Slider;
+  slider.SetRange(10, 1000);
+  Log.clear();
+  for (int position : {10, 250, 250, 1000, 1000}) slider.InputScroll(position);
+  EXPECT_EQ(Log, (std::vector<std::string>{"Slider 10", "Slider 250", "Slider 250", "Slider 1000", "Slider 1000"}));
+
+  // A backend reporting beyond the range is held to it, and its slider told so.
+  Log.clear();
+  const std::size_t peerNotes = THeadlessBackend::PeerChanges(slider).size();
+  slider.InputScroll(1200);
+  EXPECT_EQ(slider.Position(), 1000);
+  EXPECT_EQ(Log, std::vector<std::string>{"Slider 1000"});
+  EXPECT_GT(THeadlessBackend::PeerChanges(slider).size(), peerNotes);
+}
+
+TEST_F(ControlsTest, CheckBoxFromCodeReportsOnlyChangesAndAClickToggles) {
+  TProbeForm form(Log);
+  TCheckBox& check = *form.Check;
+  check.SetChecked(false);
+  EXPECT_TRUE(Log.empty());
+  check.SetChecked(true);
+  check.SetChecked(true);
+  EXPECT_EQ(Log, std::vector<std::string>{"Check"});
+  Log.clear();
+  check.InputClick();
+  EXPECT_FALSE(check.Checked());
+  check.InputClick();
+  EXPECT_TRUE(check.Checked());
+  EXPECT_EQ(Log, (std::vector<std::string>{"Check", "Check"}));
+}
+
+// A failing handler of user input goes to the error display; one of a change made from code
+// goes back to that code.
+TEST_F(ControlsTest, HandlerErrorsOfInputAreShownOfCodeAreThrown) {
+  TProbeForm form(Log);
+  form.Check->OnClick = [](TObject*) { throw Exception("Broken"); };
+  form.Check->InputClick();
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Headless().ErrorBoxes[0].Text, "Broken.");
+  EXPECT_THROW(form.Check->SetChecked(false), Exception);
+}
+
+TEST_F(ControlsTest, PanelChildrenFillTheAreaInsideTheBevels) {
+  const struct {
+    const char* Outer;
+    const char* Inner;
+    TRect Inside;
+  } cases[] = {{"bvNone", "bvNone", {0, 0, 337, 233}},
+               {"bvLowered", "bvNone", {1, 1, 336, 232}},
+               {"bvNone", "bvRaised", {1, 1, 336, 232}},
+               {"bvRaised", "bvLowered", {2, 2, 335, 231}}};
+  for (const auto& c : cases) {
+    TForm form(nullptr);
+    form.LoadLayout({{"Probe", "TForm", "", {}, {}},
+                     {"Panel2",
+                      "TPanel",
+                      "",
+                      {{"Width", std::int64_t{337}},
+                       {"Height", std::int64_t{233}},
+                       {"BevelOuter", c.Outer},
+                       {"BevelInner", c.Inner}},
+                      {}},
+                     {"Image1", "TImage", "Panel2", {{"Align", "alClient"}}, {}}},
+                    {});
+    EXPECT_EQ(dynamic_cast<TControl*>(form.FindComponent("Image1"))->BoundsRect(), c.Inside) << c.Outer << c.Inner;
+  }
+
+  // The child follows when the bevels change later.
+  TPanel panel(nullptr, nullptr);
+  panel.SetBounds(0, 0, 100, 50);
+  TImage image(nullptr, &panel);
+  image.SetAlign(alClient);
+  EXPECT_EQ(image.BoundsRect(), (TRect{1, 1, 99, 49}));  // a panel starts raised
+  panel.SetBevelInner(bvLowered);
+  EXPECT_EQ(image.BoundsRect(), (TRect{2, 2, 98, 48}));
+}
+
+TEST_F(ControlsTest, ColorDialogChangesItsColourOnlyWhenConfirmed) {
+  TForm owner(nullptr);
+  auto* dialog = new TColorDialog(&owner);
+  dialog->SetColor(0x00123456);
+  Headless().ColorDialogAnswer.reset();
+  EXPECT_FALSE(dialog->Execute());
+  EXPECT_EQ(dialog->Color(), 0x00123456u);
+  Headless().ColorDialogAnswer = 0x000000FF;
+  EXPECT_TRUE(dialog->Execute());
+  EXPECT_EQ(dialog->Color(), 0x000000FFu);
+  EXPECT_EQ(Headless().ColorDialogStarts, (std::vector<TColor>{0x00123456, 0x00123456}));
+}
+
+TEST_F(ControlsTest, FocusGoesByTabOrderThroughContainersToFocusableControlsOnly) {
+  TProbeForm form(Log);
+  EXPECT_EQ(form.FocusOrder(), (std::vector<TControl*>{form.Ok, form.Cancel, form.Slider, form.Check}));
+  // Showing puts the focus on the first of them, natively too.
+  EXPECT_EQ(form.ActiveControl(), form.Ok);
+  EXPECT_EQ(Headless().NativeFocus, form.Ok);
+
+  const struct {
+    TShiftState Shift;
+    TControl* Focus;
+  } steps[] = {{0, form.Cancel}, {0, form.Slider}, {0, form.Check}, {0, form.Ok},
+               {ssShift, form.Check}, {ssShift, form.Slider}};
+  for (const auto& step : steps) {
+    Headless().PressKey(form, VK_TAB, step.Shift);
+    EXPECT_EQ(form.ActiveControl(), step.Focus);
+    EXPECT_EQ(Headless().NativeFocus, step.Focus);
+  }
+  EXPECT_TRUE(Log.empty()) << "Tab is no key for the form's own handler";
+
+  // The user clicks into a control: the focus follows, unless the control takes none.
+  Headless().FocusByUser(*form.Cancel);
+  EXPECT_EQ(form.ActiveControl(), form.Cancel);
+  form.InputFocus(form.Speed);
+  EXPECT_EQ(form.ActiveControl(), form.Cancel);
+  form.Cancel->SetVisible(false);
+  EXPECT_EQ(form.FocusOrder(), (std::vector<TControl*>{form.Ok, form.Slider, form.Check}));
+}
+
+TEST_F(ControlsTest, DialogKeysPressTheButtonsTheFocusAndRolesName) {
+  const struct {
+    const char* Focus;
+    Word Key;
+    std::vector<std::string> Log;
+    bool Checked;
+  } cases[] = {
+      {"Ok", VK_RETURN, {"Ok"}, false},
+      {"Cancel", VK_RETURN, {"Cancel"}, false},
+      {"Slider", VK_RETURN, {"Ok"}, false},
+      {"Check", VK_RETURN, {"Ok"}, false},
+      {"Ok", VK_ESCAPE, {"Cancel"}, false},
+      {"Check", VK_ESCAPE, {"Cancel"}, false},
+      {"Ok", VK_SPACE, {"Ok"}, false},
+      {"Cancel", VK_SPACE, {"Cancel"}, false},
+      {"Check", VK_SPACE, {"Check"}, true},
+      {"Slider", VK_SPACE, {"key 32"}, false},  // not a dialog key there: the form gets it
+      {"Ok", 'A', {"key 65"}, false},
+  };
+  for (const auto& c : cases) {
+    TProbeForm form(Log);
+    form.SetActiveControl(form.Find<TControl>(c.Focus));
+    Log.clear();
+    Headless().PressKey(form, c.Key);
+    EXPECT_EQ(Log, c.Log) << c.Focus << " " << c.Key;
+    EXPECT_EQ(form.Check->Checked(), c.Checked) << c.Focus << " " << c.Key;
+  }
+}
+
+// A window with nothing to focus and no buttons leaves every key to its own handler.
+TEST_F(ControlsTest, AFormWithoutControlsHandlesNoDialogKey) {
+  TForm form(nullptr);
+  form.Show();
+  for (Word key : {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE}) EXPECT_FALSE(form.InputDialogKey(key, 0)) << key;
+  EXPECT_EQ(form.ActiveControl(), nullptr);
+}
+
+TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixels) {
+  TForm form(nullptr);
+  form.LoadLayout({{"Probe", "TForm", "", {{"Font.Name", "MS Sans Serif"}, {"Font.Height", std::int64_t{-13}}}, {}}},
+                  {});
+  EXPECT_EQ(form.Font.Name, "MS Sans Serif");
+  EXPECT_EQ(FontPixelHeight(form.Font.Size), 13);
+  const struct {
+    int Points;
+    int Pixels;
+  } sizes[] = {{14, 19}, {10, 13}, {9, 12}, {8, 11}};
+  for (const auto& s : sizes) EXPECT_EQ(FontPixelHeight(s.Points), s.Pixels) << s.Points;
+}
+
+}  // namespace
