@@ -1,0 +1,82 @@
+// The modal dialogs: the error box and the colour chooser.
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/Forms.h"
+#include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkFormPeer.h"
+
+// Marks a dialog as running, so that a request to end the program can close it.
+struct TGtkDialogRun {
+  TGtkDialogRun(TGtkBackend& backend, GtkWidget* dialog) : Backend(backend), Previous(backend.FRunningDialog) {
+    Backend.FRunningDialog = dialog;
+  }
+  ~TGtkDialogRun() { Backend.FRunningDialog = Previous; }
+  TGtkDialogRun(const TGtkDialogRun&) = delete;
+  TGtkDialogRun& operator=(const TGtkDialogRun&) = delete;
+
+  TGtkBackend& Backend;
+  void* Previous;
+};
+
+namespace {
+
+// Without a window manager a new window gets no keyboard focus by itself.
+gboolean PresentOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+  gtk_window_present(GTK_WINDOW(widget));
+  return FALSE;
+}
+
+GtkWindow* DialogParent(void* candidate) {
+  auto* window = static_cast<GtkWindow*>(candidate);
+  return window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window)) ? window : nullptr;
+}
+
+gint RunDialog(TGtkBackend& backend, GtkWidget* dialog) {
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  g_signal_connect(dialog, "map-event", G_CALLBACK(PresentOnMap), nullptr);
+  const TGtkDialogRun running(backend, dialog);
+  return gtk_dialog_run(GTK_DIALOG(dialog));
+}
+
+}  // namespace
+
+void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
+  if (!FInitialized || gdk_display_get_default() == nullptr || FTerminating) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return;
+  }
+  GtkWidget* dialog = gtk_message_dialog_new(DialogParent(MainWindow()), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  // Above a full-screen saver, which stays on top too.
+  gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
+  RunDialog(*this, dialog);
+  gtk_widget_destroy(dialog);
+}
+
+bool TGtkBackend::RunColorDialog(TColor& color, TForm* owner) {
+  if (!FInitialized) return false;
+  GtkWindow* parent = nullptr;
+  if (owner != nullptr) {
+    if (auto* peer = dynamic_cast<TGtkFormPeer*>(owner->Peer())) parent = DialogParent(peer->Window());
+  }
+  GtkWidget* dialog = gtk_color_chooser_dialog_new("Color", parent);
+  auto* chooser = GTK_COLOR_CHOOSER(dialog);
+  gtk_color_chooser_set_use_alpha(chooser, FALSE);
+  const GdkRGBA start{(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0, 1.0};
+  gtk_color_chooser_set_rgba(chooser, &start);
+
+  const bool ok = RunDialog(*this, dialog) == GTK_RESPONSE_OK;
+  if (ok) {
+    GdkRGBA chosen;
+    gtk_color_chooser_get_rgba(chooser, &chosen);
+    auto channel = [](double value) { return static_cast<TColor>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0)); };
+    color = channel(chosen.red) | channel(chosen.green) << 8 | channel(chosen.blue) << 16;
+  }
+  gtk_widget_destroy(dialog);
+  return ok;
+}

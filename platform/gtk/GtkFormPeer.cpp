@@ -1,0 +1,218 @@
+#include "platform/gtk/GtkFormPeer.h"
+
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+
+#include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkKeys.h"
+#include "platform/gtk/GtkSystem.h"
+
+namespace {
+
+// The grab may fail while another client still holds one (a menu, the host that started us).
+constexpr guint GrabRetryMs = 50;
+constexpr int GrabAttempts = 40;
+
+}  // namespace
+
+TGtkFormPeer::TGtkFormPeer(TForm& form)
+    : FForm(form), Toplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)), Layout(gtk_layout_new(nullptr, nullptr)) {
+  g_object_ref_sink(Toplevel);
+  gtk_container_add(GTK_CONTAINER(Toplevel), Layout);
+  gtk_widget_show(Layout);
+  // Positions are those of the client area, as the core keeps them, not of the frame.
+  gtk_window_set_gravity(Window(), GDK_GRAVITY_STATIC);
+
+  switch (FForm.BorderStyle()) {
+    case bsNone:
+      gtk_window_set_decorated(Window(), FALSE);
+      break;
+    case bsDialog:
+      gtk_window_set_resizable(Window(), FALSE);
+      gtk_window_set_type_hint(Window(), GDK_WINDOW_TYPE_HINT_DIALOG);
+      break;
+    case bsSizeable:
+      break;
+  }
+  if (FForm.FormStyle() == fsStayOnTop) gtk_window_set_keep_above(Window(), TRUE);
+  gtk_window_set_title(Window(), FForm.Caption().c_str());
+
+  g_signal_connect(Toplevel, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(Toplevel, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(Toplevel, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(Toplevel, "map-event", G_CALLBACK(OnMap), this);
+  g_signal_connect(Toplevel, "unmap-event", G_CALLBACK(OnUnmap), this);
+  g_signal_connect(Toplevel, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(Layout, "draw", G_CALLBACK(OnDrawBackground), this);
+
+  ApplyBounds();
+  GtkBackend().AddForm(this);
+  ApplySystemHints();
+}
+
+TGtkFormPeer::~TGtkFormPeer() {
+  GtkBackend().RemoveForm(this);
+  StopGrabbing();
+  g_signal_handlers_disconnect_by_data(Layout, this);
+  g_signal_handlers_disconnect_by_data(Toplevel, this);
+  gtk_widget_destroy(Toplevel);
+  g_object_unref(Toplevel);
+  if (FTransientOwner != nullptr) g_object_unref(FTransientOwner);
+}
+
+void TGtkFormPeer::Changed(TPeerChange what) {
+  switch (what) {
+    case pcBounds:
+      if (!FReporting) ApplyBounds();
+      break;
+    case pcCaption:
+      gtk_window_set_title(Window(), FForm.Caption().c_str());
+      break;
+    case pcColor:
+      gtk_widget_queue_draw(Layout);
+      break;
+    case pcParentWindow:
+      ApplyParentWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+std::uintptr_t TGtkFormPeer::NativeHandle() const {
+  gtk_widget_realize(Toplevel);
+  GdkWindow* window = gtk_widget_get_window(Toplevel);
+  return window != nullptr ? static_cast<std::uintptr_t>(GDK_WINDOW_XID(window)) : 0;
+}
+
+void TGtkFormPeer::Show() {
+  ApplySystemHints();
+  if (CoversScreen()) {
+    // Without a window manager the full-screen request alone leaves the window as it was.
+    ApplyBounds();
+    gtk_window_fullscreen(Window());
+  }
+  gtk_widget_show(Toplevel);
+}
+
+void TGtkFormPeer::Hide() {
+  StopGrabbing();
+  gtk_widget_hide(Toplevel);
+}
+
+void TGtkFormPeer::ApplySystemHints() {
+  const gboolean skip = GtkBackend().SkipTaskbar() ? TRUE : FALSE;
+  gtk_window_set_skip_taskbar_hint(Window(), skip);
+  gtk_window_set_skip_pager_hint(Window(), skip);
+  ApplyTransientFor();
+}
+
+bool TGtkFormPeer::CoversScreen() const { return FForm.WindowState() == wsMaximized && FForm.ParentWindow() == 0; }
+
+void TGtkFormPeer::ApplyBounds() {
+  const TRect bounds = FForm.BoundsRect();
+  const int width = std::max(bounds.Width(), 1);
+  const int height = std::max(bounds.Height(), 1);
+  // poDefault leaves the place to the window manager.
+  if (FForm.Position() != poDefault || CoversScreen()) gtk_window_move(Window(), bounds.Left, bounds.Top);
+  gtk_window_resize(Window(), width, height);
+  // A window the user cannot resize takes its size from what it holds.
+  if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(Layout, width, height);
+}
+
+// Showing the form inside another program's window (the preview) lands here; until then the
+// form stays a window of its own.
+void TGtkFormPeer::ApplyParentWindow() {}
+
+void TGtkFormPeer::ApplyTransientFor() {
+  GdkWindow* own = gtk_widget_get_window(Toplevel);
+  if (own == nullptr) return;  // applied on realize
+  const std::uintptr_t owner = GtkBackend().DisabledWindow();
+  if (FTransientOwner != nullptr && (owner == 0 || ForeignWindowId(FTransientOwner) != owner)) {
+    gdk_window_set_transient_for(own, nullptr);
+    gtk_window_set_modal(Window(), FALSE);
+    g_object_unref(FTransientOwner);
+    FTransientOwner = nullptr;
+  }
+  if (owner == 0 || FTransientOwner != nullptr) return;
+  FTransientOwner = ForeignWindow(owner);
+  if (FTransientOwner == nullptr) return;  // that window is gone
+  gdk_window_set_transient_for(own, FTransientOwner);
+  gtk_window_set_modal(Window(), TRUE);
+}
+
+bool TGtkFormPeer::TryGrab() {
+  GdkWindow* window = gtk_widget_get_window(Toplevel);
+  if (window == nullptr || !gtk_widget_get_mapped(Toplevel)) return false;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
+  // Owner events: our own windows (an error box above the saver) still get their input.
+  FGrabbed = gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr, nullptr, nullptr) ==
+             GDK_GRAB_SUCCESS;
+  return FGrabbed;
+}
+
+gboolean TGtkFormPeer::RetryGrab(gpointer self) {
+  auto* peer = static_cast<TGtkFormPeer*>(self);
+  if (peer->TryGrab() || ++peer->FGrabAttempts >= GrabAttempts) {
+    peer->FGrabRetry = 0;
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void TGtkFormPeer::StopGrabbing() {
+  if (FGrabRetry != 0) g_source_remove(FGrabRetry);
+  FGrabRetry = 0;
+  if (!FGrabbed) return;
+  FGrabbed = false;
+  if (GdkWindow* window = gtk_widget_get_window(Toplevel))
+    gdk_seat_ungrab(gdk_display_get_default_seat(gdk_window_get_display(window)));
+}
+
+gboolean TGtkFormPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* peer = static_cast<TGtkFormPeer*>(self);
+  peer->FReporting = true;
+  peer->FForm.InputMoved(event->x, event->y);
+  peer->FForm.InputResize(event->width, event->height);
+  peer->FReporting = false;
+  return FALSE;
+}
+
+gboolean TGtkFormPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  // The core decides: the form's window procedure may close it, or not.
+  TMessage message;
+  message.Msg = WM_CLOSE;
+  static_cast<TGtkFormPeer*>(self)->FForm.Perform(message);
+  return TRUE;
+}
+
+gboolean TGtkFormPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  static_cast<TGtkFormPeer*>(self)->FForm.InputKeyDown(VirtualKeyOf(*event), ShiftStateOf(event->state));
+  return FALSE;  // the focused control still sees the key
+}
+
+gboolean TGtkFormPeer::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* peer = static_cast<TGtkFormPeer*>(self);
+  if (!peer->CoversScreen() || peer->FGrabbed || peer->FGrabRetry != 0) return FALSE;
+  peer->FGrabAttempts = 0;
+  if (!peer->TryGrab()) peer->FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, peer);
+  return FALSE;
+}
+
+gboolean TGtkFormPeer::OnUnmap(GtkWidget*, GdkEvent*, gpointer self) {
+  static_cast<TGtkFormPeer*>(self)->StopGrabbing();
+  return FALSE;
+}
+
+void TGtkFormPeer::OnRealize(GtkWidget*, gpointer self) { static_cast<TGtkFormPeer*>(self)->ApplyTransientFor(); }
+
+gboolean TGtkFormPeer::OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer self) {
+  const TColor color = static_cast<TGtkFormPeer*>(self)->FForm.Color();
+  // The dialog face stays the theme's own.
+  if (color == clBtnFace) return FALSE;
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+  cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
+  cairo_fill(cr);
+  return FALSE;  // the children draw next
+}

@@ -1,0 +1,57 @@
+// A form: a toplevel GtkWindow holding a GtkLayout, where child controls sit at the core's
+// positions. Reports close requests, size, position and keys back to the core; a form that
+// covers the screen takes the keyboard and pointer while it is shown.
+#pragma once
+
+#include "platform/Forms.h"
+#include "platform/gtk/GtkPeer.h"
+
+class TGtkFormPeer : public TGtkPeer {
+ public:
+  explicit TGtkFormPeer(TForm& form);
+  ~TGtkFormPeer() override;
+  TGtkFormPeer(const TGtkFormPeer&) = delete;
+  TGtkFormPeer& operator=(const TGtkFormPeer&) = delete;
+
+  void Changed(TPeerChange what) override;
+  void Invalidate(const TRect&) override {}
+  // The X window id; realizes the window on first use.
+  std::uintptr_t NativeHandle() const override;
+  void Show() override;
+  void Hide() override;
+  GtkLayout* ChildArea() override { return GTK_LAYOUT(Layout); }
+
+  GtkWindow* Window() const { return GTK_WINDOW(Toplevel); }
+  const TForm& Form() const { return FForm; }
+  // Re-reads the backend's hints: task-bar button, the window we stay above.
+  void ApplySystemHints();
+
+ private:
+  static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
+  static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
+  static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static gboolean OnUnmap(GtkWidget* widget, GdkEvent* event, gpointer self);
+  static void OnRealize(GtkWidget* widget, gpointer self);
+  static gboolean OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean RetryGrab(gpointer self);
+
+  bool CoversScreen() const;
+  void ApplyBounds();
+  void ApplyParentWindow();
+  void ApplyTransientFor();
+  bool TryGrab();
+  void StopGrabbing();
+
+  TForm& FForm;
+  GtkWidget* const Toplevel;
+  GtkWidget* const Layout;
+  // Set while the core hears of a size or position the window system chose, so the change
+  // it then reports back is not sent to the window system again.
+  bool FReporting = false;
+  bool FGrabbed = false;
+  guint FGrabRetry = 0;
+  int FGrabAttempts = 0;
+  // The foreign window we are transient for while the program "disables" it.
+  GdkWindow* FTransientOwner = nullptr;
+};

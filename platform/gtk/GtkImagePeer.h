@@ -1,0 +1,28 @@
+// The image control: a drawing area that paints the bitmap's cairo surface and reports
+// buttons and motion.
+#pragma once
+
+#include "platform/ExtCtrls.h"
+#include "platform/gtk/GtkPeer.h"
+
+class TGtkImagePeer : public TGtkPeer {
+ public:
+  explicit TGtkImagePeer(TImage& image);
+  ~TGtkImagePeer() override;
+  TGtkImagePeer(const TGtkImagePeer&) = delete;
+  TGtkImagePeer& operator=(const TGtkImagePeer&) = delete;
+
+  void Changed(TPeerChange what) override;
+  void Invalidate(const TRect& rect) override;
+  std::uintptr_t NativeHandle() const override { return 0; }
+
+ private:
+  static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
+  static gboolean OnButtonPress(GtkWidget* widget, GdkEventButton* event, gpointer self);
+  static gboolean OnMotion(GtkWidget* widget, GdkEventMotion* event, gpointer self);
+  static void OnRealize(GtkWidget* widget, gpointer self);
+  void ApplyCursor();
+
+  TImage& Image;
+  GtkWidget* const Area;
+};

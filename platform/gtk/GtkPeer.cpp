@@ -1,0 +1,45 @@
+#include "platform/gtk/GtkPeer.h"
+
+#include <algorithm>
+
+#include "platform/SysUtils.h"
+
+namespace {
+
+GtkLayout* ParentArea(const TControl& control) {
+  if (control.Parent() == nullptr) return nullptr;
+  auto* parent = dynamic_cast<TGtkPeer*>(control.Parent()->Peer());
+  return parent != nullptr ? parent->ChildArea() : nullptr;
+}
+
+}  // namespace
+
+bool PlaceInParent(const TControl& control, GtkWidget* widget) {
+  GtkLayout* area = ParentArea(control);
+  if (area == nullptr) return false;
+  gtk_layout_put(area, widget, control.Left(), control.Top());
+  MoveInParent(control, widget);
+  return true;
+}
+
+void MoveInParent(const TControl& control, GtkWidget* widget) {
+  GtkWidget* parent = gtk_widget_get_parent(widget);
+  if (parent == nullptr || !GTK_IS_LAYOUT(parent)) return;
+  auto* area = GTK_LAYOUT(parent);
+  gtk_layout_move(area, widget, control.Left(), control.Top());
+  // A layout gives each child its requested size and asks nothing of the window for it.
+  gtk_widget_set_size_request(widget, std::max(control.Width(), 1), std::max(control.Height(), 1));
+}
+
+TGtkPixelStore::TGtkPixelStore(int width, int height)
+    : Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)) {
+  if (cairo_surface_status(Surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(Surface);
+    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " bitmap");
+  }
+  Pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(Surface));
+  Stride = cairo_image_surface_get_stride(Surface) / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
+}
+
+TGtkPixelStore::~TGtkPixelStore() { cairo_surface_destroy(Surface); }

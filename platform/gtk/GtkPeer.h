@@ -1,0 +1,42 @@
+// What every GTK peer shares: a place for child controls, the peer that shows nothing, and
+// the bitmap memory as a cairo surface.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "platform/Backend.h"
+#include "platform/Controls.h"
+
+class TGtkPeer : public TControlPeer {
+ public:
+  // Where the widgets of this control's children go (nullptr: it shows no children).
+  virtual GtkLayout* ChildArea() { return nullptr; }
+};
+
+// For control classes this backend cannot show yet: the core keeps their state all the same.
+class TGtkBlankPeer : public TGtkPeer {
+ public:
+  void Changed(TPeerChange) override {}
+  void Invalidate(const TRect&) override {}
+  std::uintptr_t NativeHandle() const override { return 0; }
+};
+
+// Puts widget into the child area of control's parent, at the control's position; false
+// when the parent shows no children.
+bool PlaceInParent(const TControl& control, GtkWidget* widget);
+// Moves and sizes widget to the control's bounds within its parent.
+void MoveInParent(const TControl& control, GtkWidget* widget);
+
+// The bitmap memory: a cairo RGB24 surface whose rows the engine writes directly.
+class TGtkPixelStore : public TPixelStore {
+ public:
+  TGtkPixelStore(int width, int height);
+  ~TGtkPixelStore() override;
+  TGtkPixelStore(const TGtkPixelStore&) = delete;
+  TGtkPixelStore& operator=(const TGtkPixelStore&) = delete;
+
+  void BeginAccess() override { cairo_surface_flush(Surface); }
+  void EndAccess() override { cairo_surface_mark_dirty(Surface); }
+
+  cairo_surface_t* const Surface;
+};

@@ -1,0 +1,69 @@
+// Text on a bitmap with pango, at 96 dpi, as the program's fonts are sized in points.
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkPeer.h"
+
+namespace {
+
+TRect Union(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+void SetSourceColor(cairo_t* cr, TColor color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+TRect TGtkBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                            const std::string& text) {
+  auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
+  if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0 || text.empty()) return {};
+
+  cairo_t* cr = cairo_create(store->Surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
+  pango_layout_context_changed(layout);
+
+  // The family is set as a name: parsing "Times New Roman Bold 14" would give "Times New".
+  PangoFontDescription* description = pango_font_description_new();
+  pango_font_description_set_family(description, font.Name.c_str());
+  // Whole pixels, rounded as Windows rounds them: 14 points are 19 pixels.
+  const int pixels = std::max(1, (font.Size * 96 + 36) / 72);
+  pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
+  pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  pango_layout_set_font_description(layout, description);
+  pango_font_description_free(description);
+
+  // Pango takes UTF-8 only; anything else would be refused whole.
+  gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+  pango_layout_set_text(layout, valid, -1);
+  g_free(valid);
+
+  PangoRectangle ink;
+  PangoRectangle logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  const int left = centered ? x - logical.width / 2 : x;
+  const int originX = left - logical.x;
+  const int originY = y - logical.y;
+  const TRect box = Bounds(left, y, logical.width, logical.height);
+  if (!transparent) {
+    SetSourceColor(cr, clBlack);
+    cairo_rectangle(cr, box.Left, box.Top, box.Width(), box.Height());
+    cairo_fill(cr);
+  }
+  SetSourceColor(cr, font.Color);
+  cairo_move_to(cr, originX, originY);
+  pango_cairo_show_layout(cr, layout);
+
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_flush(store->Surface);
+  return Union(box, Bounds(originX + ink.x, originY + ink.y, ink.width, ink.height));
+}
