@@ -39,6 +39,7 @@ class TUnopenableFile {
 
  private:
   int Socket;
+  std::string ShortFolder;
 };
 
 // The glow as the formula states it, one division per channel and pixel.
