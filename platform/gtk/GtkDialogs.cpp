@@ -52,6 +52,7 @@ void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& te
   GtkWidget* dialog = gtk_message_dialog_new(DialogParent(MainWindow()), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                                              GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // Above a full-screen saver, which stays on top too.
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
   RunDialog(*this, dialog);
@@ -69,6 +70,7 @@ bool TGtkBackend::RunColorDialog(TColor& color, TForm* owner) {
   gtk_color_chooser_set_use_alpha(chooser, FALSE);
   const GdkRGBA start{(color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0, 1.0};
   gtk_color_chooser_set_rgba(chooser, &start);
+  if (parent == nullptr) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
 
   const bool ok = RunDialog(*this, dialog) == GTK_RESPONSE_OK;
   if (ok) {

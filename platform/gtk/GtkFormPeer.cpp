@@ -188,7 +188,12 @@ gboolean TGtkFormPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 gboolean TGtkFormPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-  static_cast<TGtkFormPeer*>(self)->FForm.InputKeyDown(VirtualKeyOf(*event), ShiftStateOf(event->state));
+  TForm& form = static_cast<TGtkFormPeer*>(self)->FForm;
+  const Word key = VirtualKeyOf(*event);
+  const TShiftState shift = ShiftStateOf(event->state);
+  // Dialog keys (Tab, Enter, Esc, Space) are the core's; a key it takes goes no further.
+  if (form.InputDialogKey(key, shift)) return TRUE;
+  form.InputKeyDown(key, shift);
   return FALSE;  // the focused control still sees the key
 }
 

@@ -99,9 +99,9 @@ Word VirtualKeyOf(const GdkEventKey& event) {
 
 TShiftState ShiftStateOf(guint state) {
   TShiftState shift = 0;
-  if ((state & GDK_SHIFT_MASK) != 0) shift |= ssShiftBit;
-  if ((state & GDK_MOD1_MASK) != 0) shift |= ssAltBit;
-  if ((state & GDK_CONTROL_MASK) != 0) shift |= ssCtrlBit;
+  if ((state & GDK_SHIFT_MASK) != 0) shift |= ssShift;
+  if ((state & GDK_MOD1_MASK) != 0) shift |= ssAlt;
+  if ((state & GDK_CONTROL_MASK) != 0) shift |= ssCtrl;
   if ((state & GDK_BUTTON1_MASK) != 0) shift |= ssLeftBit;
   if ((state & GDK_BUTTON3_MASK) != 0) shift |= ssRightBit;
   if ((state & GDK_BUTTON2_MASK) != 0) shift |= ssMiddleBit;

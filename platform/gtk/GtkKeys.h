@@ -5,10 +5,7 @@
 
 #include "platform/Controls.h"
 
-// Shift-state bits in the order of the classic TShiftState set.
-inline constexpr TShiftState ssShiftBit = 1u << 0;
-inline constexpr TShiftState ssAltBit = 1u << 1;
-inline constexpr TShiftState ssCtrlBit = 1u << 2;
+// Mouse buttons held, after the core's ssShift, ssAlt and ssCtrl as in the classic set.
 inline constexpr TShiftState ssLeftBit = 1u << 3;
 inline constexpr TShiftState ssRightBit = 1u << 4;
 inline constexpr TShiftState ssMiddleBit = 1u << 5;

@@ -33,8 +33,8 @@ TRect TGtkBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent
   // The family is set as a name: parsing "Times New Roman Bold 14" would give "Times New".
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, font.Name.c_str());
-  // Whole pixels, rounded as Windows rounds them: 14 points are 19 pixels.
-  const int pixels = std::max(1, (font.Size * 96 + 36) / 72);
+  // Whole pixels, rounded as Windows rounds them.
+  const int pixels = std::max(1, FontPixelHeight(font.Size));
   pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
   pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
