@@ -34,10 +34,10 @@ WINEDEBUG=${WINEDEBUG:--all}
 WINEARCH=win64
 WINELOADER=$wine
 # winemenubuilder would write .desktop files and menus into the user's $HOME.
-# winedbg on a crash either opens a modal dialog (with a DISPLAY: the test hangs
-# until its timeout) or, with the dialog turned off, ends the program with exit
-# code 0 (a crashing test would pass). Without it the program dies with the
-# fault code's low byte, e.g. 5 for an access violation.
+# winedbg on a crash either opens a modal dialog (on X or the null driver: the
+# test hangs until its timeout) or, with the dialog turned off, ends the program
+# with exit code 0 (a crashing test would pass). Without it the program dies
+# with the fault code's low byte, e.g. 5 for an access violation.
 WINEDLLOVERRIDES="winemenubuilder.exe=d;winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 export WINEPREFIX WINEDEBUG WINEARCH WINELOADER WINEDLLOVERRIDES
 
