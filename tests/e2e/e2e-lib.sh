@@ -1,0 +1,122 @@
+# Shared by the end-to-end tests: a private X server, a private copy of the program beside
+# its settings file, and reads of what the screen shows. Source it; it cleans up on exit.
+
+E2E_WORK=""
+XVFB_PID=""
+PROGRAM_PID=""
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [[ -n $E2E_WORK && -s $E2E_WORK/stderr ]]; then
+    echo "--- the program's standard error:" >&2
+    cat "$E2E_WORK/stderr" >&2
+  fi
+  exit 1
+}
+
+note() { echo "# $*"; }
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+}
+
+e2e_cleanup() {
+  if [[ -n $PROGRAM_PID ]]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+  if [[ -n $XVFB_PID ]]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  if [[ -n $E2E_WORK ]]; then rm -rf "$E2E_WORK"; fi
+}
+trap e2e_cleanup EXIT
+
+make_workdir() {
+  [[ -n $E2E_WORK ]] || E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/glimmerdust-e2e.XXXXXX")
+}
+
+# wait_until SECONDS WHAT COMMAND...: polls every 0.1 s; fails naming WHAT when time is up.
+wait_until() {
+  local seconds=$1 what=$2
+  shift 2
+  local tries=$((seconds * 10))
+  while ((tries-- > 0)); do
+    if "$@" >/dev/null 2>&1; then return 0; fi
+    sleep 0.1
+  done
+  fail "timed out after ${seconds} s waiting for $what"
+}
+
+# A fresh X server on a display number it picks itself, so parallel tests never collide.
+start_xvfb() {
+  make_workdir
+  # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  XVFB_PID=$!
+  wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
+  DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
+  export DISPLAY
+  wait_until 20 "the X server to answer" xwininfo -root
+}
+
+# write_settings HEX...: the settings file beside the program, one byte per argument.
+write_settings() {
+  make_workdir
+  local byte
+  : >"$E2E_WORK/Glimmerdust.ini"
+  for byte in "$@"; do printf "\\x$byte" >>"$E2E_WORK/Glimmerdust.ini"; done
+}
+
+# start_program ARGS...: runs the private copy of the program in the background.
+start_program() {
+  make_workdir
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+}
+
+# True while the program runs (a child that ended stays a zombie until waited for).
+program_running() {
+  local state
+  state=$(awk '{print $3}' "/proc/$PROGRAM_PID/stat" 2>/dev/null) || return 1
+  [[ -n $state && $state != Z ]]
+}
+
+program_ended() { ! program_running; }
+
+# expect_exit CODE WHY: the program ends, within a generous bound, with CODE.
+expect_exit() {
+  local expected=$1 why=$2 code=0
+  wait_until 20 "the program to end after $why" program_ended
+  wait "$PROGRAM_PID" || code=$?
+  PROGRAM_PID=""
+  [[ $code == "$expected" ]] || fail "exit code $code after $why, expected $expected"
+}
+
+expect_running() {
+  program_running || fail "the program ended after $1"
+}
+
+# The program's visible window, once mapped.
+saver_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
+
+saver_window_shown() { [[ -n $(saver_window) ]]; }
+
+# start_saver: the full-screen saver, shown and settled (first frames drawn, input grabbed).
+start_saver() {
+  start_program /s
+  wait_until 20 "the saver window to show" saver_window_shown
+  sleep 1
+  expect_running "it showed its window"
+}
+
+# screenshot FILE: the whole screen as PNG.
+screenshot() { import -window root "$1"; }
+
+# nonblack_pixels FILE: "x y r g b" for every pixel that is not black.
+nonblack_pixels() {
+  convert "$1" -transparent black sparse-color:- | tr ' ' '\n' |
+    awk -F'[,()]' 'NF >= 6 { print $1, $2, $4, $5, $6 }'
+}

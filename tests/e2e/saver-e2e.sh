@@ -1,0 +1,206 @@
+#!/usr/bin/env bash
+# End-to-end tests of the full-screen saver ("/s") on a virtual X server, driven the way a
+# user drives it: XTEST keys, buttons and motion (GTK ignores synthetic events).
+#
+# Usage: saver-e2e.sh CASE PROGRAM
+set -euo pipefail
+
+case_name=${1:?case}
+PROGRAM=$(realpath "${2:?program}")
+source "$(dirname "$0")/e2e-lib.sh"
+
+require_tools Xvfb xdotool xwininfo xprop import convert awk
+
+# Ten red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 10.
+RED_TEN=(FF 00 00 00 00 00 00 00 0A 00 00 00)
+
+covers_screen() {
+  start_xvfb
+  start_saver
+  local window info state
+  window=$(saver_window)
+  info=$(xwininfo -id "$window")
+  grep -q "Absolute upper-left X:  0$" <<<"$info" || fail "window not at x 0: $info"
+  grep -q "Absolute upper-left Y:  0$" <<<"$info" || fail "window not at y 0: $info"
+  grep -q "Width: 1920$" <<<"$info" || fail "window not 1920 wide: $info"
+  grep -q "Height: 1080$" <<<"$info" || fail "window not 1080 high: $info"
+  grep -q "Map State: IsViewable" <<<"$info" || fail "window not viewable: $info"
+  # xwininfo lists the root's children topmost first: ours is the first one shown.
+  local child topmost=""
+  for child in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    if xwininfo -id "$child" | grep -q "Map State: IsViewable"; then
+      topmost=$child
+      break
+    fi
+  done
+  [[ -n $topmost && $((topmost)) == $((window)) ]] || fail "window $window is not the topmost one shown ($topmost)"
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  for hint in _NET_WM_STATE_ABOVE _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_SKIP_TASKBAR; do
+    grep -q "$hint" <<<"$state" || fail "no $hint in: $state"
+  done
+  # Motif hints: flags 2 (decorations given), decorations 0 (none).
+  xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
+}
+
+# Pixels of a frame of ten red discs: red only, and a disc away from the others has exactly
+# the glow of radius 10 (1080 / 100) around a pure red centre.
+check_red_frame() {
+  nonblack_pixels "$1" | awk -v W=1920 -v H=1080 '
+    { if ($4 != 0 || $5 != 0 || $3 == 0) { printf "pixel %d,%d is not pure red: %d,%d,%d\n", $1, $2, $3, $4, $5; bad = 1; exit }
+      red[$1 "," $2] = $3; if ($3 == 255) { cx[++n] = $1; cy[n] = $2 } }
+    END {
+      if (bad) exit 1
+      if (n == 0) { print "no disc centre (a pixel of full red) on the screen"; exit 1 }
+      checked = 0
+      for (i = 1; i <= n; i++) {
+        if (cx[i] < 25 || cy[i] < 25 || cx[i] >= W - 25 || cy[i] >= H - 25) continue
+        alone = 1
+        for (j = 1; j <= n; j++) if (j != i && (cx[j] - cx[i]) ^ 2 + (cy[j] - cy[i]) ^ 2 < 30 ^ 2) alone = 0
+        if (!alone) continue
+        for (dy = -12; dy <= 12; dy++) for (dx = -12; dx <= 12; dx++) {
+          d2 = dx * dx + dy * dy
+          want = d2 < 100 ? 255 - int(255 * d2 / 100) : 0
+          key = (cx[i] + dx) "," (cy[i] + dy)
+          got = (key in red) ? red[key] : 0
+          if (got != want) { printf "disc at %d,%d: red %d at offset %d,%d, expected %d\n", cx[i], cy[i], got, dx, dy, want; exit 1 }
+        }
+        checked++
+      }
+      if (checked == 0) exit 2
+      printf "# %d centres, %d lone discs match radius 10\n", n, checked
+    }'
+}
+
+red_discs() {
+  write_settings "${RED_TEN[@]}"
+  start_xvfb
+  start_saver
+  local attempt result
+  # Ten discs rarely crowd each other; when they do, the next frame shows them elsewhere.
+  for attempt in 1 2 3 4 5; do
+    screenshot "$E2E_WORK/shot.png"
+    result=0
+    check_red_frame "$E2E_WORK/shot.png" || result=$?
+    [[ $result == 0 ]] && return 0
+    [[ $result == 2 ]] || fail "frame $attempt"
+    sleep 0.5
+  done
+  fail "no disc stood alone in five frames"
+}
+
+any_key_ends() {
+  start_xvfb
+  # Plain keys, system keys, the keys dialogs take, and one with no virtual-key code.
+  local key
+  for key in a 7 F10 Alt_L Shift_L Control_R Escape Return Tab space Hiragana; do
+    start_saver
+    xdotool key "$key"
+    expect_exit 0 "the key $key"
+  done
+}
+
+twelfth_move_ends() {
+  start_xvfb
+  start_saver
+  local i
+  # One move at a time: GTK merges motion that queues up within a frame. Showing the window
+  # under a still pointer brings no motion notification of its own (checked: the eleventh
+  # real move never ends it).
+  for i in $(seq 1 11); do
+    xdotool mousemove $((300 + 37 * i)) $((200 + 23 * i))
+    sleep 0.25
+  done
+  sleep 1
+  expect_running "eleven mouse moves"
+  # The twelfth ends it. A machine too busy to read each move before the next arrives may
+  # merge two, so a few more single moves are allowed before calling it a failure.
+  for i in 12 13 14 15 16; do
+    xdotool mousemove $((1200 + 10 * i)) 800
+    if wait_briefly_for_end; then
+      ((i == 12)) || note "ended only at move $i: the machine merged motion"
+      expect_exit 0 "mouse move $i"
+      return 0
+    fi
+  done
+  fail "five mouse moves after the eleventh did not end the saver"
+}
+
+# True when the program ends within five seconds.
+wait_briefly_for_end() {
+  local tries=50
+  while ((tries-- > 0)); do
+    program_ended && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+wheel_does_not_end() {
+  start_xvfb
+  start_saver
+  xdotool click 4
+  sleep 0.3
+  xdotool click 5
+  sleep 1
+  expect_running "turns of the wheel"
+  xdotool click 1
+  expect_exit 0 "a left click after the wheel"
+}
+
+buttons_end() {
+  start_xvfb
+  local button
+  for button in 1 2 3; do
+    start_saver
+    xdotool click "$button"
+    expect_exit 0 "a click of button $button"
+  done
+}
+
+signals_end() {
+  start_xvfb
+  local signal started ended
+  for signal in TERM INT HUP; do
+    start_saver
+    started=$(date +%s%N)
+    kill -s "$signal" "$PROGRAM_PID"
+    expect_exit 0 "SIG$signal"
+    ended=$(date +%s%N)
+    note "SIG$signal: ended in $(((ended - started) / 1000000)) ms"
+    [[ ! -s $E2E_WORK/stderr ]] || fail "SIG$signal left messages on standard error"
+  done
+}
+
+# expect_one_line_failure WHY COMMAND...: a non-zero exit and a single line on stderr.
+expect_one_line_failure() {
+  local why=$1 code=0
+  shift
+  timeout 20 "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+  [[ $code != 0 && $code != 124 ]] || fail "exit code $code $why"
+  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr $why: $(cat "$E2E_WORK/stderr")"
+  note "$why: $(cat "$E2E_WORK/stderr")"
+}
+
+no_display_fails() {
+  make_workdir
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  expect_one_line_failure "without DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_WORK/glimmerdust" /s
+  grep -q "DISPLAY" "$E2E_WORK/stderr" || fail "the message does not name DISPLAY"
+  local free=250
+  while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
+  expect_one_line_failure "with a display nobody serves" env DISPLAY=":$free" "$E2E_WORK/glimmerdust" /s
+  grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
+}
+
+case $case_name in
+  covers-screen) covers_screen ;;
+  red-discs) red_discs ;;
+  any-key-ends) any_key_ends ;;
+  twelfth-move-ends) twelfth_move_ends ;;
+  wheel-does-not-end) wheel_does_not_end ;;
+  buttons-end) buttons_end ;;
+  signals-end) signals_end ;;
+  no-display-fails) no_display_fails ;;
+  *) fail "unknown case $case_name" ;;
+esac
+echo "PASS: $case_name"
