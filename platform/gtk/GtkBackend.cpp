@@ -44,6 +44,7 @@ void TGtkBackend::Initialize() {
   if (display == nullptr || *display == '\0') throw ENoDisplay("no display: DISPLAY is not set");
   if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(std::string("cannot open display \"") + display + "\"");
   FInitialized = true;
+  ReportDisplayLoss();
   // Screen-saver hosts stop their savers with SIGTERM and wait: end the normal way, at once.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, OnTerminateSignal, nullptr);
 }

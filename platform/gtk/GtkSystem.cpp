@@ -3,6 +3,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -100,3 +103,16 @@ bool ForeignWindowRect(std::uintptr_t id, TRect& rect) {
   rect = Bounds(left, top, attributes.width, attributes.height);
   return true;
 }
+
+namespace {
+
+int OnDisplayLost(Display* display) {
+  // Xlib allows no return from here; only async-signal-safe work is wise this late.
+  std::fprintf(stderr, "%s: lost the connection to display \"%s\"\n", g_get_prgname(), DisplayString(display));
+  std::fflush(stderr);
+  _exit(1);
+}
+
+}  // namespace
+
+void ReportDisplayLoss() { XSetIOErrorHandler(OnDisplayLost); }

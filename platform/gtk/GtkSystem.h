@@ -20,3 +20,6 @@ std::uintptr_t ActiveWindowId();
 void RequestActivation(std::uintptr_t id);
 // The window's area in root coordinates; false when id names no window.
 bool ForeignWindowRect(std::uintptr_t id, TRect& rect);
+// When the X server goes away (it was stopped, the session ended) the program says so in one
+// line on standard error and exits with status 1; nothing can be shown any more.
+void ReportDisplayLoss();

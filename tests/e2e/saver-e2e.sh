@@ -192,6 +192,17 @@ no_display_fails() {
   grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
 }
 
+display_lost_fails() {
+  start_xvfb
+  start_saver
+  kill "$XVFB_PID"
+  wait "$XVFB_PID" 2>/dev/null || true
+  XVFB_PID=""
+  expect_exit 1 "its X server went away"
+  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr: $(cat "$E2E_WORK/stderr")"
+  grep -q "lost the connection to display" "$E2E_WORK/stderr" || fail "unclear message: $(cat "$E2E_WORK/stderr")"
+}
+
 case $case_name in
   covers-screen) covers_screen ;;
   red-discs) red_discs ;;
@@ -201,6 +212,7 @@ case $case_name in
   buttons-end) buttons_end ;;
   signals-end) signals_end ;;
   no-display-fails) no_display_fails ;;
+  display-lost-fails) display_lost_fails ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
