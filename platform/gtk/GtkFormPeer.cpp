@@ -129,17 +129,21 @@ void TGtkFormPeer::ApplyTransientFor() {
   GdkWindow* own = gtk_widget_get_window(Toplevel);
   if (own == nullptr) return;  // applied on realize
   const std::uintptr_t owner = GtkBackend().DisabledWindow();
-  if (FTransientOwner != nullptr && (owner == 0 || ForeignWindowId(FTransientOwner) != owner)) {
-    gdk_window_set_transient_for(own, nullptr);
+  if (owner == FTransientId) return;
+  if (owner == 0) {
+    ClearTransientFor(own);
     gtk_window_set_modal(Window(), FALSE);
-    g_object_unref(FTransientOwner);
-    FTransientOwner = nullptr;
+    FTransientId = 0;
+    return;
   }
-  if (owner == 0 || FTransientOwner != nullptr) return;
-  FTransientOwner = ForeignWindow(owner);
-  if (FTransientOwner == nullptr) return;  // that window is gone
-  gdk_window_set_transient_for(own, FTransientOwner);
+  GdkWindow* foreign = ForeignWindow(owner);
+  if (foreign == nullptr) return;  // that window is gone
+  gdk_window_set_transient_for(own, foreign);
   gtk_window_set_modal(Window(), TRUE);
+  // GDK keeps a plain pointer to the last parent it was given: ours stays alive with it.
+  if (FTransientOwner != nullptr) g_object_unref(FTransientOwner);
+  FTransientOwner = foreign;
+  FTransientId = owner;
 }
 
 bool TGtkFormPeer::TryGrab() {

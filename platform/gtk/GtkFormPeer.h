@@ -52,6 +52,8 @@ class TGtkFormPeer : public TGtkPeer {
   bool FGrabbed = false;
   guint FGrabRetry = 0;
   int FGrabAttempts = 0;
-  // The foreign window we are transient for while the program "disables" it.
+  // The foreign window we are transient for while the program "disables" it (0: none), and
+  // the GDK window for the last one we were.
+  std::uintptr_t FTransientId = 0;
   GdkWindow* FTransientOwner = nullptr;
 };

@@ -116,3 +116,11 @@ int OnDisplayLost(Display* display) {
 }  // namespace
 
 void ReportDisplayLoss() { XSetIOErrorHandler(OnDisplayLost); }
+
+void ClearTransientFor(GdkWindow* window) {
+  GdkDisplay* display = X11Display();
+  if (display == nullptr) return;
+  gdk_x11_display_error_trap_push(display);
+  XDeleteProperty(GDK_DISPLAY_XDISPLAY(display), GDK_WINDOW_XID(window), XA_WM_TRANSIENT_FOR);
+  gdk_x11_display_error_trap_pop_ignored(display);
+}

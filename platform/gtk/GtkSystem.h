@@ -23,3 +23,5 @@ bool ForeignWindowRect(std::uintptr_t id, TRect& rect);
 // When the X server goes away (it was stopped, the session ended) the program says so in one
 // line on standard error and exits with status 1; nothing can be shown any more.
 void ReportDisplayLoss();
+// Makes window transient for no window again: GDK 3 itself cannot (a null parent crashes it).
+void ClearTransientFor(GdkWindow* window);
