@@ -99,15 +99,15 @@ expect_running() {
   program_running || fail "the program ended after $1"
 }
 
-# The program's visible window, once mapped.
-saver_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
+# The program's visible window (the saver, the dialog), once mapped.
+program_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
 
-saver_window_shown() { [[ -n $(saver_window) ]]; }
+program_window_shown() { [[ -n $(program_window) ]]; }
 
 # start_saver: the full-screen saver, shown and settled (first frames drawn, input grabbed).
 start_saver() {
   start_program /s
-  wait_until 20 "the saver window to show" saver_window_shown
+  wait_until 20 "the saver window to show" program_window_shown
   sleep 1
   expect_running "it showed its window"
 }

@@ -18,7 +18,7 @@ covers_screen() {
   start_xvfb
   start_saver
   local window info state
-  window=$(saver_window)
+  window=$(program_window)
   info=$(xwininfo -id "$window")
   grep -q "Absolute upper-left X:  0$" <<<"$info" || fail "window not at x 0: $info"
   grep -q "Absolute upper-left Y:  0$" <<<"$info" || fail "window not at y 0: $info"
