@@ -9,8 +9,13 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
+#include "platform/gtk/GtkButtonPeers.h"
+#include "platform/gtk/GtkCheckBoxPeer.h"
 #include "platform/gtk/GtkFormPeer.h"
 #include "platform/gtk/GtkImagePeer.h"
+#include "platform/gtk/GtkLabelPeer.h"
+#include "platform/gtk/GtkPanelPeer.h"
+#include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
 
 namespace {
@@ -67,6 +72,12 @@ std::unique_ptr<TControlPeer> TGtkBackend::CreatePeer(TControl& control) {
   if (!FInitialized) return std::make_unique<TGtkBlankPeer>();
   if (auto* form = dynamic_cast<TForm*>(&control)) return std::make_unique<TGtkFormPeer>(*form);
   if (auto* image = dynamic_cast<TImage*>(&control)) return std::make_unique<TGtkImagePeer>(*image);
+  if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TGtkPanelPeer>(*panel);
+  if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<TGtkBitBtnPeer>(*button);
+  if (auto* button = dynamic_cast<TSpeedButton*>(&control)) return std::make_unique<TGtkSpeedButtonPeer>(*button);
+  if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TGtkLabelPeer>(*label);
+  if (auto* checkBox = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TGtkCheckBoxPeer>(*checkBox);
+  if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TGtkTrackBarPeer>(*trackBar);
   return std::make_unique<TGtkBlankPeer>();
 }
 

@@ -16,7 +16,8 @@
 //      geometry; every call on a foreign id inside an X error trap
 //  [x] No task-bar button (skip-taskbar and skip-pager hints on every form)
 //  [ ] Preview inside a host window (TForm::ParentWindow): not yet, see TGtkFormPeer
-//  [ ] Buttons, panels, labels, track bar, check box: shown as nothing yet
+//  [x] Dialog controls: bitmap and speed buttons, panels with bevels, labels, track bar,
+//      check box, in the form's font; focus reported both ways
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,95 @@
+#include "platform/gtk/GtkWidgetPeer.h"
+
+#include <algorithm>
+
+namespace {
+
+TForm* FormOf(const TControl& control) {
+  for (TControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
+    if (auto* form = dynamic_cast<TForm*>(parent)) return form;
+  }
+  return nullptr;
+}
+
+// Adwaita gives buttons a 34-pixel minimum height; the dialog's are 27 high.
+constexpr const char* CompactCss =
+    ".glimmerdust-compact { min-height: 0; min-width: 0; padding: 2px 4px; }"
+    "checkbutton.glimmerdust-compact { padding: 0; }";
+
+}  // namespace
+
+TGtkWidgetPeer::TGtkWidgetPeer(TControl& control, GtkWidget* widget) : Control(control), Widget(widget) {
+  g_object_ref_sink(Widget);
+  g_signal_connect(Widget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+}
+
+TGtkWidgetPeer::~TGtkWidgetPeer() {
+  g_signal_handlers_disconnect_by_data(Widget, this);
+  // The parent's widget may have taken this one with it already; destroying twice is harmless.
+  gtk_widget_destroy(Widget);
+  g_object_unref(Widget);
+}
+
+void TGtkWidgetPeer::Attach() {
+  PlaceInParent(Control, Widget);
+  for (const TPeerChange what : {pcCaption, pcColor, pcCursor, pcState}) ShowState(what);
+  gtk_widget_set_visible(Widget, Control.Visible());
+}
+
+void TGtkWidgetPeer::Changed(TPeerChange what) {
+  switch (what) {
+    case pcBounds:
+      MoveInParent(Control, Widget);
+      break;
+    case pcVisible:
+      gtk_widget_set_visible(Widget, Control.Visible());
+      break;
+    default:
+      ShowState(what);
+      break;
+  }
+}
+
+void TGtkWidgetPeer::SetFocus() { gtk_widget_grab_focus(Widget); }
+
+gboolean TGtkWidgetPeer::OnFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
+  TControl& control = static_cast<TGtkWidgetPeer*>(self)->Control;
+  if (TForm* form = FormOf(control)) form->InputFocus(&control);
+  return FALSE;
+}
+
+PangoFontDescription* TGtkWidgetPeer::NewFormFont() const {
+  const TForm* form = FormOf(Control);
+  const TFont font = form != nullptr ? form->Font : TFont{};
+  PangoFontDescription* description = pango_font_description_new();
+  // Set as a name, never parsed; a face the system lacks falls back to sans-serif.
+  pango_font_description_set_family(description, (font.Name + ",sans-serif").c_str());
+  const int pixels = std::max(1, FontPixelHeight(font.Size));
+  pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
+  pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return description;
+}
+
+void TGtkWidgetPeer::UseFormFont(GtkWidget* label) const {
+  PangoFontDescription* description = NewFormFont();
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_font_desc_new(description));
+  gtk_label_set_attributes(GTK_LABEL(label), attributes);
+  pango_attr_list_unref(attributes);
+  pango_font_description_free(description);
+}
+
+void TGtkWidgetPeer::MakeCompact(GtkWidget* widget) {
+  // Once per program: the screen keeps the provider.
+  static const bool installed = [] {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, CompactCss, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    return true;
+  }();
+  (void)installed;
+  gtk_style_context_add_class(gtk_widget_get_style_context(widget), "glimmerdust-compact");
+}
