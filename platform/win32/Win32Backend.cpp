@@ -1,0 +1,198 @@
+#include "platform/win32/Win32Backend.h"
+
+#include "platform/Buttons.h"
+#include "platform/ComCtrls.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
+#include "platform/os/Utf16.h"
+#include "platform/win32/Win32Controls.h"
+#include "platform/win32/Win32FormPeer.h"
+#include "platform/win32/Win32ImagePeer.h"
+#include "platform/win32/Win32PixelStore.h"
+#include "platform/os/WinHeaders.h"
+
+namespace {
+
+void RegisterWindowClass(const wchar_t* name, UINT style) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = style;
+  // Every window is subclassed by its peer, which handles what it needs.
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
+  windowClass.lpszClassName = name;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw Exception("Cannot register the window class");
+}
+
+// The form a window belongs to, looking through its parents.
+TWin32FormPeer* FormOfWindow(HWND window) {
+  for (HWND current = window; current != nullptr; current = GetParent(current)) {
+    if (auto* form = dynamic_cast<TWin32FormPeer*>(TWin32Peer::Of(current))) return form;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TWin32Backend::Initialize() {
+  if (FInitialized) return;
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+  RegisterWindowClass(ApplicationClass, 0);
+  RegisterWindowClass(FormClass, CS_DBLCLKS);
+  RegisterWindowClass(ImageClass, 0);
+  RegisterWindowClass(PanelClass, CS_HREDRAW | CS_VREDRAW);
+  RegisterWindowClass(SpeedButtonClass, 0);
+  // Hidden from the start; owning every form keeps them off the task bar.
+  FApplicationWindow = CreateWindowExW(0, ApplicationClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+  if (FApplicationWindow == nullptr) throw Exception("Cannot create the application window");
+  FInitialized = true;
+}
+
+void TWin32Backend::RunLoop() {
+  FQuit = false;
+  MSG message;
+  while (!FQuit) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got <= 0) {
+      // Someone posted WM_QUIT: end the normal way, so that the form's handlers run.
+      Application->InputTerminateRequest();
+      break;
+    }
+    if (PreTranslate(&message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void TWin32Backend::QuitLoop() {
+  // Not WM_QUIT: that would also end any message box still to be shown on the way out.
+  FQuit = true;
+  if (FApplicationWindow != nullptr) PostMessageW(FApplicationWindow, WM_NULL, 0, 0);
+}
+
+bool TWin32Backend::PreTranslate(const void* raw) {
+  const MSG& message = *static_cast<const MSG*>(raw);
+  const auto key = static_cast<unsigned>(message.wParam);
+  switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      TWin32FormPeer* form = FormOfWindow(message.hwnd);
+      if (form == nullptr) return false;
+      const TShiftState shift = CurrentShiftState();
+      if (form->Form().InputDialogKey(static_cast<Word>(key), shift)) {
+        FSwallowedKeys.insert(key);
+        return true;
+      }
+      form->Form().InputKeyDown(static_cast<Word>(key), shift);
+      return false;  // the focused control still sees the key
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+      return FSwallowedKeys.erase(key) != 0;
+    default:
+      return false;
+  }
+}
+
+std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TControl& control) {
+  if (!FInitialized) return std::make_unique<TWin32BlankPeer>();
+  if (auto* form = dynamic_cast<TForm*>(&control)) return std::make_unique<TWin32FormPeer>(*form);
+  if (auto* image = dynamic_cast<TImage*>(&control)) return std::make_unique<TWin32ImagePeer>(*image);
+  if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TWin32PanelPeer>(*panel);
+  if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<TWin32BitBtnPeer>(*button);
+  if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) return std::make_unique<TWin32SpeedButtonPeer>(*speed);
+  if (auto* check = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TWin32CheckBoxPeer>(*check);
+  if (auto* track = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TWin32TrackBarPeer>(*track);
+  if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TWin32LabelPeer>(*label);
+  return std::make_unique<TWin32BlankPeer>();
+}
+
+std::unique_ptr<TPixelStore> TWin32Backend::CreatePixelStore(int width, int height) {
+  return std::make_unique<TWin32PixelStore>(width, height);
+}
+
+std::uintptr_t TWin32Backend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
+  // WM_TIMER is only ever pending once: a late timer ticks once, not once per interval.
+  const UINT_PTR id = SetTimer(nullptr, 0, intervalMs, OnTimer);
+  if (id != 0) FTimers[id] = std::move(tick);
+  return id;
+}
+
+void TWin32Backend::StopTimer(std::uintptr_t id) {
+  if (id == 0) return;
+  KillTimer(nullptr, id);
+  FTimers.erase(id);
+}
+
+void CALLBACK TWin32Backend::OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+  auto& timers = Win32Backend().FTimers;
+  const auto it = timers.find(id);
+  if (it == timers.end()) return;
+  const auto tick = it->second;  // the tick may stop its own timer
+  tick();
+}
+
+TRect TWin32Backend::PrimaryMonitorRect() {
+  return {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+void TWin32Backend::SetScreenSaverRunning(bool running) {
+  SystemParametersInfoW(SPI_SETSCREENSAVERRUNNING, running ? TRUE : FALSE, nullptr, 0);
+}
+
+void TWin32Backend::ShowApplicationWindow(bool show) {
+  if (FApplicationWindow != nullptr) ShowWindow(FApplicationWindow, show ? SW_SHOWNA : SW_HIDE);
+}
+
+std::uintptr_t TWin32Backend::GetForegroundWindow() {
+  return reinterpret_cast<std::uintptr_t>(::GetForegroundWindow());
+}
+
+void TWin32Backend::EnableWindow(std::uintptr_t window, bool enable) {
+  const auto handle = reinterpret_cast<HWND>(window);
+  if (IsWindow(handle)) ::EnableWindow(handle, enable ? TRUE : FALSE);
+}
+
+void TWin32Backend::SetForegroundWindow(std::uintptr_t window) {
+  const auto handle = reinterpret_cast<HWND>(window);
+  if (IsWindow(handle)) ::SetForegroundWindow(handle);
+}
+
+bool TWin32Backend::GetWindowRect(std::uintptr_t window, TRect& rect) {
+  const auto handle = reinterpret_cast<HWND>(window);
+  RECT area;
+  if (!IsWindow(handle) || !::GetWindowRect(handle, &area)) return false;
+  rect = {area.left, area.top, area.right, area.bottom};
+  return true;
+}
+
+HBRUSH TWin32Backend::BrushFor(std::uint32_t color) {
+  // The dialog face follows the system's colours.
+  if (color == clBtnFace) return GetSysColorBrush(COLOR_BTNFACE);
+  HBRUSH& brush = FBrushes[color];
+  if (brush == nullptr) brush = CreateSolidBrush(color);  // TColor is laid out as a COLORREF
+  return brush;
+}
+
+HFONT TWin32Backend::FontFor(const std::string& name, int points, unsigned style) {
+  HFONT& font = FFonts[name + "/" + std::to_string(points) + "/" + std::to_string(style)];
+  if (font != nullptr) return font;
+  const HDC screen = GetDC(nullptr);
+  const int height = MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+  ReleaseDC(nullptr, screen);
+  font = CreateFontW(-height, 0, 0, 0, (style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0, FALSE,
+                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_DONTCARE, Os::Utf16(name).c_str());
+  return font;
+}
+
+std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TWin32Backend>(); }
+
+TWin32Backend& Win32Backend() { return static_cast<TWin32Backend&>(Backend()); }

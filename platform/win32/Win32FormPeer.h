@@ -1,0 +1,39 @@
+// A form: a top-level window owned by the hidden application window, or the child of a host
+// window once the form has a ParentWindow. Close requests and system commands go through
+// TForm::Perform, so a form that replaced its WindowProc decides what they do.
+#pragma once
+
+#include "platform/Forms.h"
+#include "platform/win32/Win32Peer.h"
+
+class TWin32FormPeer : public TWin32Peer {
+ public:
+  explicit TWin32FormPeer(TForm& form);
+  ~TWin32FormPeer() override;
+
+  void Changed(TPeerChange what) override;
+  void Show() override;
+  void Hide() override;
+  bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+  HBRUSH__* Background() const override;
+
+  TForm& Form() const { return FForm; }
+  // The form's font, for its dialog controls.
+  HFONT__* Font() const { return FFont; }
+
+ protected:
+  void ApplyBounds() override;
+
+ private:
+  bool CoversScreen() const { return FForm.WindowState() == wsMaximized && FForm.ParentWindow() == 0; }
+  void ApplyParentWindow();
+  void Report(void (TForm::*input)(int, int), int a, int b);
+
+  TForm& FForm;
+  HFONT__* const FFont;
+  // Set while the core hears of a size or position the window system chose, so the change
+  // it reports back is not applied again.
+  bool FReporting = false;
+  // Set while this program destroys the window, as opposed to a host taking it away.
+  bool FDestroying = false;
+};

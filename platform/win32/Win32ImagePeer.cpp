@@ -1,0 +1,76 @@
+#include "platform/win32/Win32ImagePeer.h"
+
+#include <algorithm>
+
+#include "platform/win32/Win32PixelStore.h"
+#include "platform/os/WinHeaders.h"
+
+namespace {
+
+TShiftState MouseShiftState(WPARAM keys) {
+  TShiftState shift = 0;
+  if ((keys & MK_SHIFT) != 0) shift |= ssShift;
+  if ((keys & MK_CONTROL) != 0) shift |= ssCtrl;
+  if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+  return shift;
+}
+
+}  // namespace
+
+TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32Peer(image), FImage(image) { CreateChild(ImageClass, 0); }
+
+void TWin32ImagePeer::Invalidate(const TRect& rect) {
+  if (Window() == nullptr || rect.IsEmpty()) return;
+  const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
+  InvalidateRect(Window(), &area, FALSE);
+}
+
+void TWin32ImagePeer::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(Window(), &paint);
+  TBitmap& bitmap = FImage.Picture.Bitmap;
+  const auto* store = dynamic_cast<const TWin32PixelStore*>(&bitmap.PixelStore());
+  const RECT& area = paint.rcPaint;
+  if (store != nullptr && store->Dc() != nullptr) {
+    const LONG right = std::min<LONG>(area.right, bitmap.Width());
+    const LONG bottom = std::min<LONG>(area.bottom, bitmap.Height());
+    if (right > area.left && bottom > area.top)
+      BitBlt(dc, area.left, area.top, right - area.left, bottom - area.top, store->Dc(), area.left, area.top, SRCCOPY);
+  }
+  // Whatever the bitmap does not cover stays black.
+  const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+  const RECT right{std::max<LONG>(area.left, bitmap.Width()), area.top, area.right, area.bottom};
+  const RECT below{area.left, std::max<LONG>(area.top, bitmap.Height()), area.right, area.bottom};
+  if (right.left < right.right) FillRect(dc, &right, black);
+  if (below.top < below.bottom) FillRect(dc, &below, black);
+  EndPaint(Window(), &paint);
+}
+
+bool TWin32ImagePeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                    std::intptr_t& result) {
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  switch (message) {
+    case WM_PAINT:
+      Paint();
+      result = 0;
+      return true;
+    case WM_ERASEBKGND:
+      result = 1;  // painting covers everything
+      return true;
+    case WM_LBUTTONDOWN:
+      FImage.InputMouseDown(mbLeft, MouseShiftState(wParam), x, y);
+      return true;
+    case WM_RBUTTONDOWN:
+      FImage.InputMouseDown(mbRight, MouseShiftState(wParam), x, y);
+      return true;
+    case WM_MBUTTONDOWN:
+      FImage.InputMouseDown(mbMiddle, MouseShiftState(wParam), x, y);
+      return true;
+    case WM_MOUSEMOVE:
+      FImage.InputMouseMove(MouseShiftState(wParam), x, y);
+      return true;
+    default:
+      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
+  }
+}

@@ -1,0 +1,19 @@
+// The image control: a child window that copies the bitmap's DIB section to the screen by
+// rectangle, and reports buttons and motion.
+#pragma once
+
+#include "platform/ExtCtrls.h"
+#include "platform/win32/Win32Peer.h"
+
+class TWin32ImagePeer : public TWin32Peer {
+ public:
+  explicit TWin32ImagePeer(TImage& image);
+
+  void Invalidate(const TRect& rect) override;
+  bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+
+ private:
+  void Paint();
+
+  TImage& FImage;
+};

@@ -1,0 +1,61 @@
+#include "platform/os/Utf16.h"
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/Win32Controls.h"
+#include "platform/win32/Win32FormPeer.h"
+#include "platform/os/WinHeaders.h"
+
+namespace {
+
+UINT OuterEdge(TBevelCut cut) { return cut == bvRaised ? BDR_RAISEDOUTER : cut == bvLowered ? BDR_SUNKENOUTER : 0; }
+UINT InnerEdge(TBevelCut cut) { return cut == bvRaised ? BDR_RAISEDINNER : cut == bvLowered ? BDR_SUNKENINNER : 0; }
+
+}  // namespace
+
+TWin32PanelPeer::TWin32PanelPeer(TPanel& panel) : TWin32Peer(panel), FPanel(panel) {
+  CreateChild(PanelClass, WS_CLIPCHILDREN);
+}
+
+void TWin32PanelPeer::ApplyState() {
+  // Bevels and the background; children showing the background repaint too.
+  if (Window() != nullptr) RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HBRUSH TWin32PanelPeer::Background() const {
+  return FPanel.ParentBackground() ? TWin32Peer::Background() : Win32Backend().BrushFor(FPanel.Color());
+}
+
+void TWin32PanelPeer::Paint() {
+  PAINTSTRUCT paint;
+  const HDC dc = BeginPaint(Window(), &paint);
+  RECT client;
+  GetClientRect(Window(), &client);
+  // One pixel per bevel: the outer ring, then the inner one inside it.
+  const UINT edges = OuterEdge(FPanel.BevelOuter()) | InnerEdge(FPanel.BevelInner());
+  if (edges != 0) DrawEdge(dc, &client, edges, BF_RECT);
+  if (!FPanel.Caption().empty()) {
+    const std::wstring caption = Os::Utf16(FPanel.Caption());
+    SetBkMode(dc, TRANSPARENT);
+    if (const TWin32FormPeer* form = FormPeer()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(form->Font()));
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  EndPaint(Window(), &paint);
+}
+
+bool TWin32PanelPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                    std::intptr_t& result) {
+  switch (message) {
+    case WM_ERASEBKGND: {
+      RECT client;
+      GetClientRect(Window(), &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, Background());
+      result = 1;
+      return true;
+    }
+    case WM_PAINT:
+      Paint();
+      result = 0;
+      return true;
+    default:
+      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
+  }
+}
