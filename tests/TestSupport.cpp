@@ -1,11 +1,5 @@
 #include "TestSupport.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
-
 #include <fstream>
 #include <iterator>
 
@@ -73,22 +67,4 @@ std::vector<std::uint32_t> Snapshot(TBitmap& bitmap) {
   for (int row = 0; row < bitmap.Height(); ++row)
     pixels.insert(pixels.end(), bitmap.ScanLine(row), bitmap.ScanLine(row) + bitmap.Width());
   return pixels;
-}
-
-// Socket paths are short (108 bytes), so the socket lives in a short folder and a link at
-// path leads to it: opening through the link fails just the same.
-TUnopenableFile::TUnopenableFile(const std::filesystem::path& path) : Socket(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-  char folder[] = "/tmp/gdsockXXXXXX";
-  ShortFolder = ::mkdtemp(folder);
-  const std::string socketPath = ShortFolder + "/s";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, socketPath.c_str(), sizeof(address.sun_path) - 1);
-  if (::bind(Socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) ADD_FAILURE() << "bind " << socketPath;
-  std::filesystem::create_symlink(socketPath, path);
-}
-
-TUnopenableFile::~TUnopenableFile() {
-  ::close(Socket);
-  std::filesystem::remove_all(ShortFolder);
 }

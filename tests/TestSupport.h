@@ -29,7 +29,8 @@ class HeadlessTest : public ::testing::Test {
   std::vector<unsigned char> ReadSettingsBytes() const;
 };
 
-// Something at path that exists but cannot be opened, even by root: a listening socket.
+// Something at path that exists but cannot be opened, even by root or an administrator: on
+// POSIX a listening socket, on Windows a file another opener holds without sharing.
 class TUnopenableFile {
  public:
   explicit TUnopenableFile(const std::filesystem::path& path);
@@ -38,8 +39,12 @@ class TUnopenableFile {
   TUnopenableFile& operator=(const TUnopenableFile&) = delete;
 
  private:
+#ifdef _WIN32
+  void* Holder;
+#else
   int Socket;
   std::string ShortFolder;
+#endif
 };
 
 // The glow as the formula states it, one division per channel and pixel.

@@ -33,10 +33,20 @@ TEST(SysUtilsTest, ExtractFileDirKeepsRoots) {
   const struct {
     const char* Path;
     const char* Dir;
-  } cases[] = {{"/usr/bin/glimmerdust", "/usr/bin"}, {"/glimmerdust", "/"}, {"glimmerdust", ""}};
+  } cases[] = {
+    {"/usr/bin/glimmerdust", "/usr/bin"}, {"/glimmerdust", "/"}, {"glimmerdust", ""},
+#ifdef _WIN32
+    {"C:\\Glimmerdust.scr", "C:\\"}, {"C:\\Tools\\Glimmerdust.scr", "C:\\Tools"}, {"C:/Tools/Glimmerdust.scr", "C:/Tools"},
+#endif
+  };
   for (const auto& c : cases) EXPECT_EQ(ExtractFileDir(c.Path), c.Dir) << c.Path;
+#ifdef _WIN32
+  EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\Tools"), "C:\\Tools\\");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("C:\\"), "C:\\");
+#else
   EXPECT_EQ(IncludeTrailingPathDelimiter("/usr/bin"), "/usr/bin/");
   EXPECT_EQ(IncludeTrailingPathDelimiter("/"), "/");
+#endif
 }
 
 TEST(SysUtilsTest, LowerCaseTouchesOnlyAsciiLetters) {
