@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# End-to-end tests of the settings dialog ("/c") on a virtual X server: where its controls
+# are, the live preview with its title and credits, and what each way of closing it writes
+# to the settings file. Driven through XTEST (GTK ignores synthetic events).
+#
+# Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST
+set -euo pipefail
+
+case_name=${1:?case}
+PROGRAM=$(realpath "${2:?program}")
+CLOSE_REQUEST=$(realpath "${3:?close-request helper}")
+source "$(dirname "$0")/e2e-lib.sh"
+
+require_tools Xvfb xdotool xwininfo import convert awk od
+# The colour chooser logs dconf warnings without a session bus.
+export GSETTINGS_BACKEND=memory
+
+DEFAULTS="00 ff 00 00 01 00 00 00 64 00 00 00"
+# A hundred red particles, random colours off: nothing in the preview is white but the text.
+RED_HUNDRED=(FF 00 00 00 00 00 00 00 64 00 00 00)
+
+# Client-area positions from the dialog's layout.
+PREVIEW=(9 9 335 231)    # Image1: Panel2 at 8,8 plus its 1-pixel bevel
+PREVIEW_CX=$((9 + 167))  # the overlay's centre line
+SWATCH=(105 271)         # inside SpeedButton1, over Panel3's colour
+
+dialog_window() { xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1; }
+dialog_shown() { [[ -n $(dialog_window) ]]; }
+error_box_shown() { [[ -n $(xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null) ]]; }
+
+# start_dialog: the dialog shown, holding the keyboard focus, its first frames drawn.
+start_dialog() {
+  start_xvfb
+  start_program /c
+  wait_until 20 "the settings dialog to show" dialog_shown
+  DIALOG=$(dialog_window)
+  # No window manager: the dialog gets the focus only when asked.
+  xdotool windowfocus --sync "$DIALOG"
+  sleep 0.5
+}
+
+# Pointer actions at client coordinates of the dialog.
+dialog_origin() {
+  local info
+  info=$(xwininfo -id "$DIALOG")
+  ORIGIN_X=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  ORIGIN_Y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+}
+click_at() {
+  dialog_origin
+  xdotool mousemove --sync $((ORIGIN_X + $1)) $((ORIGIN_Y + $2)) click 1
+  sleep 0.3
+}
+
+settings_bytes() { od -An -tx1 -v "$E2E_WORK/Glimmerdust.ini" | xargs; }
+
+expect_settings() {
+  [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $2"
+  [[ $(settings_bytes) == "$1" ]] || fail "settings after $2: $(settings_bytes), expected $1"
+}
+
+expect_no_settings() {
+  [[ ! -e $E2E_WORK/Glimmerdust.ini ]] || fail "a settings file was written after $1: $(settings_bytes)"
+}
+
+# window_pixels FILE: "x y RRGGBB r g b" for every pixel of a screenshot.
+window_pixels() {
+  convert "$1" -depth 8 txt:- | awk -F'[,:() #]+' 'NR > 1 { print $1, $2, $6, $3, $4, $5 }'
+}
+
+# check_regions PIXELS: each line of standard input names a rectangle and what it must hold:
+#   NAME X Y W H colour RRGGBB   every pixel that colour
+#   NAME X Y W H face            every pixel the dialog's face colour (taken at 2,2); the
+#                                theme's buttons cast a shadow up to 3 pixels beyond them
+#   NAME X Y W H marked N        at least N pixels not the face colour
+#   NAME X Y W H dark N          at least N pixels of dark text
+#   NAME X Y W H white N         at least N white pixels, centred on the preview's centre line
+#   NAME X Y W H no-white        no white pixel
+check_regions() {
+  awk -v CX="$PREVIEW_CX" '
+    FNR == NR { px[$1 "," $2] = $3; dark[$1 "," $2] = $4 < 96 && $5 < 96 && $6 < 96; next }
+    {
+      name = $1; x0 = $2; y0 = $3; w = $4; h = $5; rule = $6; arg = $7
+      face = px["2,2"]; count = 0; wrong = ""; minx = 1e9; maxx = -1
+      for (y = y0; y < y0 + h; y++) for (x = x0; x < x0 + w; x++) {
+        c = px[x "," y]
+        if (rule == "colour" && c != toupper(arg) && wrong == "") wrong = x "," y " is " c
+        if (rule == "face" && c != face && wrong == "") wrong = x "," y " is " c ", not the face " face
+        if (rule == "marked" && c != face) count++
+        if (rule == "dark" && dark[x "," y]) count++
+        if ((rule == "white" || rule == "no-white") && c == "FFFFFF") {
+          count++; if (x < minx) minx = x; if (x > maxx) maxx = x
+        }
+      }
+      if (wrong != "") { print name ": " wrong; bad = 1 }
+      if ((rule == "marked" || rule == "dark" || rule == "white") && count < arg) {
+        print name ": " count " " rule " pixels, expected at least " arg; bad = 1
+      }
+      if (rule == "white" && count >= arg && ((minx + maxx) / 2 < CX - 4 || (minx + maxx) / 2 > CX + 4)) {
+        print name ": white from x " minx " to " maxx ", not centred on " CX; bad = 1
+      }
+      if (rule == "no-white" && count > 0) { print name ": " count " white pixels where none belong"; bad = 1 }
+    }
+    END { exit bad }' <(window_pixels "$1") - || fail "the dialog does not look as laid out (above)"
+}
+
+# The window itself: title, fixed client size.
+window_case() {
+  start_dialog
+  local info
+  info=$(xwininfo -id "$DIALOG")
+  grep -q "Width: 353$" <<<"$info" || fail "client area not 353 wide: $info"
+  grep -q "Height: 392$" <<<"$info" || fail "client area not 392 high: $info"
+  expect_running "the dialog showed"
+}
+
+# Frames, bevels, buttons, labels and the swatch where the layout puts them.
+controls_case() {
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  import -window "$DIALOG" "$E2E_WORK/dialog.png"
+  check_regions "$E2E_WORK/dialog.png" <<'TABLE'
+margin-left             0   0   8 392 face
+margin-between-panels   8 241 337   6 face
+Panel2-lowered-top     20   8 310   1 colour A0A0A0
+Panel2-lowered-left     8  20   1 200 colour A0A0A0
+Panel2-lowered-bottom  20 240 310   1 colour FFFFFF
+Panel2-lowered-right  344  20   1 200 colour FFFFFF
+Panel1-raised-top      20 247 310   1 colour FFFFFF
+Panel1-raised-left      8 260   1  80 colour FFFFFF
+Panel1-raised-bottom   20 352 310   1 colour A0A0A0
+Panel1-raised-right   344 260   1  80 colour A0A0A0
+Panel1-lowered-top     20 248 310   1 colour A0A0A0
+Panel1-lowered-left     9 260   1  80 colour A0A0A0
+Panel1-lowered-bottom  20 351 310   1 colour FFFFFF
+Panel1-lowered-right  343 260   1  80 colour FFFFFF
+Panel3-raised-top      70 259  70   1 colour FFFFFF
+Panel3-raised-bottom   70 283  70   1 colour A0A0A0
+Panel3-lowered-top     70 260  70   1 colour A0A0A0
+Panel3-lowered-bottom  70 282  70   1 colour FFFFFF
+Panel3-swatch-red      70 264  70  14 colour FF0000
+Label1-Color           24 263  35  16 dark 20
+Label2-Number          24 303 119  16 dark 60
+CheckBox1             160 268 169  17 dark 60
+TrackBar1             149 291 188  45 marked 300
+BitBtn1-OK            160 359  89  27 marked 250
+BitBtn2-Cancel        256 359  89  27 marked 250
+left-of-OK            150 359   7  27 face
+below-buttons           0 390 353   2 face
+TABLE
+}
+
+# The preview animates: two frames differ.
+preview_moves_case() {
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  local crop="${PREVIEW[2]}x${PREVIEW[3]}+${PREVIEW[0]}+${PREVIEW[1]}" first second
+  import -window "$DIALOG" "$E2E_WORK/first.png"
+  sleep 0.5
+  import -window "$DIALOG" "$E2E_WORK/second.png"
+  first=$(convert "$E2E_WORK/first.png" -crop "$crop" rgb:- | md5sum)
+  second=$(convert "$E2E_WORK/second.png" -crop "$crop" rgb:- | md5sum)
+  [[ $first != "$second" ]] || fail "the preview did not change in half a second"
+  convert "$E2E_WORK/first.png" -crop "$crop" -fx 'r > 0.05 ? 1 : 0' -format '%[fx:mean]' info: |
+    awk '{ exit !($1 > 0) }' || fail "no particle in the preview"
+}
+
+# The title and the five credit lines, white, centred, in their bands over the particles;
+# the empty grid slots stay free of text.
+credits_case() {
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  import -window "$DIALOG" "$E2E_WORK/dialog.png"
+  # Preview rows: title at 14, credit lines at 60, 79, 117, 136 and 174 (plus 9 on the form).
+  check_regions "$E2E_WORK/dialog.png" <<'TABLE'
+above-title       9   9 335 13 no-white
+title             9  23 335 20 white 60
+credit-line-1     9  69 335 16 white 30
+credit-line-2     9  88 335 16 white 30
+empty-slot-2      9 106 335 18 no-white
+credit-line-3     9 126 335 16 white 30
+credit-line-4     9 145 335 16 white 30
+empty-slot-5      9 164 335 18 no-white
+credit-line-5     9 183 335 16 white 30
+below-credits     9 202 335 38 no-white
+TABLE
+}
+
+# Keys, from a dialog over the default settings: OK has the focus at first, so Return and
+# Space save; Tab moves it to Cancel, where Return cancels; Escape cancels anywhere.
+keys_case() {
+  local keys expected
+  while read -r expected keys; do
+    note "keys: $keys"
+    start_dialog
+    # shellcheck disable=SC2086  # one key per word
+    xdotool key --delay 100 $keys
+    expect_exit 0 "$keys"
+    if [[ $expected == saves ]]; then expect_settings "$DEFAULTS" "$keys"; else expect_no_settings "$keys"; fi
+    e2e_cleanup
+    E2E_WORK="" XVFB_PID=""
+  done <<'TABLE'
+saves Return
+saves space
+nothing Tab Return
+nothing Escape
+nothing Tab Tab Escape
+TABLE
+}
+
+# A file written before comes back as the dialog shows it: the slider brings a count into
+# 10...1000 only when it has to move (above 1000), a count below 10 is kept.
+stored_settings_case() {
+  local stored expected
+  while IFS='|' read -r stored expected; do
+    note "stored: $stored"
+    # shellcheck disable=SC2086  # one byte per word
+    write_settings $stored
+    start_dialog
+    xdotool key Return
+    expect_exit 0 "Return"
+    expect_settings "$expected" "Return over $stored"
+    e2e_cleanup
+    E2E_WORK="" XVFB_PID=""
+  done <<'TABLE'
+99 66 33 00 00 00 00 00 FA 00 00 00|99 66 33 00 00 00 00 00 fa 00 00 00
+FF 00 00 00 02 00 00 00 DC 05 00 00|ff 00 00 00 01 00 00 00 e8 03 00 00
+00 00 FF 00 00 00 00 00 05 00 00 00|00 00 ff 00 00 00 00 00 05 00 00 00
+TABLE
+}
+
+# The mouse: a click on the check box turns random colours off, a click on OK saves that.
+mouse_ok_case() {
+  start_dialog
+  click_at 170 276
+  click_at 204 372
+  expect_exit 0 "a click on OK"
+  expect_settings "00 ff 00 00 00 00 00 00 64 00 00 00" "unticking the box and OK"
+}
+
+mouse_cancel_case() {
+  start_dialog
+  click_at 170 276
+  click_at 300 372
+  expect_exit 0 "a click on Cancel"
+  expect_no_settings "a click on Cancel"
+}
+
+# The slider: keys take it to its end, a drag past its left end to its start; OK saves the
+# count it reached.
+slider_case() {
+  note "End key"
+  start_dialog
+  xdotool key --delay 100 Tab Tab End Return
+  expect_exit 0 "End and Return on the slider"
+  expect_settings "00 ff 00 00 01 00 00 00 e8 03 00 00" "End on the slider"
+  e2e_cleanup
+  E2E_WORK="" XVFB_PID=""
+
+  note "drag"
+  start_dialog
+  dialog_origin
+  local y=$((ORIGIN_Y + 247 + 44 + 22))
+  xdotool mousemove --sync $((ORIGIN_X + 250)) "$y" mousedown 1
+  sleep 0.2
+  xdotool mousemove --sync $((ORIGIN_X + 200)) "$y"
+  sleep 0.2
+  xdotool mousemove --sync $((ORIGIN_X + 20)) "$y"
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool key Return
+  expect_exit 0 "a drag and Return"
+  expect_settings "00 ff 00 00 01 00 00 00 0a 00 00 00" "a drag past the slider's start"
+}
+
+# The title bar's close box asks with WM_DELETE_WINDOW: like Cancel.
+close_box_case() {
+  start_dialog
+  "$CLOSE_REQUEST" "$DIALOG"
+  expect_exit 0 "a close request"
+  expect_no_settings "a close request"
+}
+
+# The settings file cannot be replaced (here a folder stands in its place, which stops even
+# root): OK shows the error box and the dialog stays open, leaving nothing behind.
+save_fails_case() {
+  make_workdir
+  mkdir "$E2E_WORK/Glimmerdust.ini"
+  start_dialog
+  xdotool key Return
+  wait_until 20 "the error box" error_box_shown
+  expect_running "a failed save"
+  dialog_shown || fail "the dialog closed after a failed save"
+  [[ -d $E2E_WORK/Glimmerdust.ini ]] || fail "the folder in the settings file's place is gone"
+  local leftovers
+  leftovers=$(find "$E2E_WORK" -maxdepth 1 -name 'Glimmerdust.ini?*')
+  [[ -z $leftovers ]] || fail "a failed save left $leftovers"
+  kill -s TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM with the error box open"
+}
+
+# A click on the swatch opens the colour chooser; cancelling it changes nothing.
+swatch_case() {
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  local before
+  before=$(xdotool search --onlyvisible --name '.' | wc -l)
+  click_at "${SWATCH[@]}"
+  other_window_shown() { (($(xdotool search --onlyvisible --name '.' | wc -l) > before)); }
+  wait_until 20 "the colour chooser" other_window_shown
+  xdotool key Escape
+  wait_until 20 "the colour chooser to close" eval '! other_window_shown'
+  xdotool windowfocus --sync "$DIALOG"
+  xdotool key Return
+  expect_exit 0 "Return after a cancelled colour chooser"
+  expect_settings "ff 00 00 00 00 00 00 00 64 00 00 00" "a cancelled colour chooser"
+}
+
+case $case_name in
+  window) window_case ;;
+  controls) controls_case ;;
+  preview-moves) preview_moves_case ;;
+  credits) credits_case ;;
+  keys) keys_case ;;
+  stored-settings) stored_settings_case ;;
+  mouse-ok) mouse_ok_case ;;
+  mouse-cancel) mouse_cancel_case ;;
+  slider) slider_case ;;
+  close-box) close_box_case ;;
+  save-fails) save_fails_case ;;
+  swatch) swatch_case ;;
+  *) fail "unknown case $case_name" ;;
+esac
+echo "PASS: $case_name"
