@@ -15,7 +15,7 @@ packages=(
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine
-  packages+=(g++-mingw-w64-x86-64-posix wine64 wine)
+  packages+=(g++-mingw-w64-x86-64-posix wine64 wine libwine)
 fi
 
 missing=()

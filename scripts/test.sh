@@ -6,3 +6,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 "$here/setup.sh"
 "$here/build.sh"
 ctest --test-dir "$here/../build" --output-on-failure -j2
+# The Windows build, its logic tests and the real .scr in its three modes, under Wine.
+"$here/build-windows.sh" --tests
+ctest --test-dir "$here/../build-win" --output-on-failure -j2
