@@ -1,6 +1,8 @@
 #include "engine/TParticle.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/GlowDivider.h"
@@ -37,8 +39,49 @@ void TParticle::Move() {
 
 void TParticle::DrawGlow(TColor color) const { DrawGlowRows(color, 0, Image->Height()); }
 
-// Each channel becomes ch - (ch * d2) / r2, truncated, for d2 < r2 (GlowDivider). A row is
-// symmetric around X, so its right half is computed once and written to both sides.
+namespace {
+
+// Up to this radius single precision gives the glow exactly: with f the smallest float not
+// below d2 / r2, ch * f exceeds ch * d2 / r2 by less than 255 * 2^-24 and rounds by at most
+// 2^-17, together less than the 1 / r2 that separates a quotient from the next integer.
+constexpr int FloatExactRadius = 209;
+
+// For rows dy = 0 ... r-1 of a disc, 2r - 1 columns each (column X + k at r - 1 + k): the
+// smallest float not below (dy^2 + k^2) / r^2. Kept for the radius asked for last; a frame
+// asks for one radius only.
+const float* FalloffTable(int r) {
+  static std::vector<float> table;
+  static int tableRadius = 0;
+  if (r != tableRadius) {
+    const int span = 2 * r - 1;
+    table.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(span));
+    const double r2 = static_cast<double>(r) * r;
+    for (int dy = 0; dy < r; ++dy) {
+      for (int k = 1 - r; k < r; ++k) {
+        const double d2 = static_cast<double>(dy) * dy + static_cast<double>(k) * k;
+        float f = static_cast<float>(d2 / r2);
+        if (static_cast<double>(f) * r2 < d2) f = std::nextafter(f, 1.0f);
+        table[static_cast<std::size_t>(dy * span + k + r - 1)] = f;
+      }
+    }
+    tableRadius = r;
+  }
+  return table.data();
+}
+
+std::uint32_t FalloffPixel(std::uint32_t pixel, float red, float green, float blue, float falloff) {
+  const auto drop = [falloff](float channel) {
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(channel * falloff));
+  };
+  // Each channel drops by at most its own value, so no borrow crosses into the next one.
+  return pixel - ((drop(red) << 16) | (drop(green) << 8) | drop(blue));
+}
+
+}  // namespace
+
+// Each channel becomes ch - (ch * d2) / r2, truncated, for d2 < r2: by FalloffTable where
+// single precision is exact, by GlowDivider beyond. Rows Y - dy and Y + dy are equal, so each
+// value is computed once for both.
 void TParticle::DrawGlowRows(TColor color, int first, int last) const {
   const int width = Image->Width();
   const int height = Image->Height();
@@ -51,22 +94,44 @@ void TParticle::DrawGlowRows(TColor color, int first, int last) const {
   const int right = std::min(X + r, width);
   if (top >= bottom || left >= right) return;
 
-  // Grows only when a taller surface brings a larger radius.
-  static std::vector<std::uint32_t> halfRow;
-  if (halfRow.size() < static_cast<std::size_t>(r)) halfRow.resize(static_cast<std::size_t>(r));
+  // The distances from Y of rows top ... bottom-1 (row Y - r lies outside the disc).
+  const int nearest = top > Y ? top - Y : (bottom <= Y ? Y - bottom + 1 : 0);
+  const int farthest = std::min(std::max(Y - top, bottom - 1 - Y), r - 1);
 
+  const bool inFloat = r <= FloatExactRadius;
+  const float* const table = inFloat ? FalloffTable(r) : nullptr;
   const TGlowDivider divider(color, r2);
+  const std::uint32_t pixel = ColorToPixel(color);
+  const float red = static_cast<float>(color & 0xFF);
+  const float green = static_cast<float>((color >> 8) & 0xFF);
+  const float blue = static_cast<float>((color >> 16) & 0xFF);
   TBitmap& bitmap = Image->Picture.Bitmap;
-  for (int row = top; row < bottom; ++row) {
-    const std::int64_t dy2 = static_cast<std::int64_t>(row - Y) * (row - Y);
-    int reach = 0;  // columns X - reach + 1 ... X + reach - 1 lie inside the disc
-    for (; reach < r && dy2 + static_cast<std::int64_t>(reach) * reach < r2; ++reach)
-      halfRow[static_cast<std::size_t>(reach)] = divider.Pixel(dy2 + static_cast<std::int64_t>(reach) * reach);
-    if (reach == 0) continue;
-    std::uint32_t* line = bitmap.ScanLine(row);
+  int reach = r;  // columns X - reach + 1 ... X + reach - 1 lie inside the disc
+  for (int dy = nearest; dy <= farthest; ++dy) {
+    const std::int64_t dy2 = static_cast<std::int64_t>(dy) * dy;
+    while (dy2 + static_cast<std::int64_t>(reach - 1) * (reach - 1) >= r2) --reach;
     const int from = std::max(left, X - reach + 1);
     const int to = std::min(right, X + reach);
-    for (int column = from; column < to; ++column)
-      line[column] = halfRow[static_cast<std::size_t>(column < X ? X - column : column - X)];
+    if (from >= to) continue;
+    // At least one of the two rows is in range; a stands for it, b for the other or it again.
+    const int above = Y - dy;
+    const int below = Y + dy;
+    std::uint32_t* const a = bitmap.ScanLine(above >= top ? above : below) + from;
+    std::uint32_t* const b = bitmap.ScanLine(below < bottom ? below : above) + from;
+    const int count = to - from;
+    if (!inFloat) {
+      for (int i = 0; i < count; ++i) {
+        const std::int64_t dx = from + i - X;
+        a[i] = b[i] = divider.Pixel(dy2 + dx * dx);
+      }
+      continue;
+    }
+    const float* const falloff = table + static_cast<std::ptrdiff_t>(dy) * (2 * r - 1) + (r - 1) + (from - X);
+    // Separate loops keep both free of overlapping stores, so both vectorise.
+    if (a == b) {
+      for (int i = 0; i < count; ++i) a[i] = FalloffPixel(pixel, red, green, blue, falloff[i]);
+    } else {
+      for (int i = 0; i < count; ++i) a[i] = b[i] = FalloffPixel(pixel, red, green, blue, falloff[i]);
+    }
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 
 #include "platform/Classes.h"
 #include "platform/Forms.h"
@@ -26,12 +27,70 @@ TParticles::~TParticles() {
 
 void TParticles::OnFrameTimer(TObject*) { DrawFrame(); }
 
+namespace {
+
+struct TBandRange {
+  int First = 0;
+  int Last = 0;  // just past the last band; equal to First when the glow shows in none
+};
+
+// The bands that rows max(0, Y - r) ... min(Y + r, height) - 1 of a glow fall in.
+TBandRange GlowBands(const TParticle& particle, int radius, int height, int bandRows) {
+  const int top = std::max(0, particle.Y - radius);
+  const int bottom = std::min(particle.Y + radius, height);
+  if (top >= bottom) return {};
+  return {top / bandRows, (bottom - 1) / bandRows + 1};
+}
+
+}  // namespace
+
 void TParticles::DrawFrame() {
+  PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
+  SortIntoBands();
   TCanvas* canvas = Image->Canvas();
   canvas->Brush.Color = clBlack;
   canvas->Pen.Color = clBlack;
-  canvas->FillRect(Image->ClientRect());
-  for (TParticle* particle : Items) particle->Step(UseRandomColor ? particle->GetColor() : Color);
+  const int width = Image->Width();
+  const int height = Image->Height();
+  for (int band = 0; band < BandCount; ++band) {
+    const int top = band * BandRows;
+    const int bottom = std::min(top + BandRows, height);
+    canvas->FillRect({0, top, width, bottom});
+    for (std::uint32_t i = BandFirst[band]; i < BandFirst[band + 1]; ++i) {
+      const TParticle* particle = BandParticles[i];
+      particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
+    }
+  }
+  for (TParticle* particle : Items) particle->Move();
+}
+
+void TParticles::PlanBands() {
+  const int width = std::max(Image->Width(), 1);
+  const int height = std::max(Image->Height(), 0);
+  BandRows = std::max(1, static_cast<int>(BandBytes / (std::int64_t{width} * 4)));
+  BandCount = (height + BandRows - 1) / BandRows;
+  // A glow is at most 2r rows tall.
+  const int span = std::min(BandCount, (2 * TParticle::GlowRadius(height) - 1) / BandRows + 2);
+  BandFirst.resize(static_cast<std::size_t>(BandCount) + 1);
+  BandParticles.resize(Items.size() * static_cast<std::size_t>(span));
+}
+
+// A counting sort: count per band, turn the counts into band ends, then fill each band from
+// its end backwards while walking the list backwards, which leaves every band in list order
+// and BandFirst holding the band starts.
+void TParticles::SortIntoBands() {
+  const int height = Image->Height();
+  const int radius = TParticle::GlowRadius(height);
+  std::fill(BandFirst.begin(), BandFirst.end(), 0);
+  for (const TParticle* particle : Items) {
+    const TBandRange bands = GlowBands(*particle, radius, height, BandRows);
+    for (int band = bands.First; band < bands.Last; ++band) ++BandFirst[band];
+  }
+  std::partial_sum(BandFirst.begin(), BandFirst.end(), BandFirst.begin());
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TBandRange bands = GlowBands(**it, radius, height, BandRows);
+    for (int band = bands.First; band < bands.Last; ++band) BandParticles[--BandFirst[band]] = *it;
+  }
 }
 
 void TParticles::Resize() {
@@ -40,6 +99,7 @@ void TParticles::Resize() {
   bitmap.SetWidth(Image->Width());
   bitmap.SetPixelFormat(pf32bit);
   for (TParticle* particle : Items) particle->Reset();
+  PlanBands();
 }
 
 void TParticles::SetCount(std::uint32_t count) {
@@ -49,6 +109,7 @@ void TParticles::SetCount(std::uint32_t count) {
   }
   Items.resize(count);
   for (TParticle*& particle : Items) particle = new TParticle(Image);
+  PlanBands();
 }
 
 std::string TParticles::SettingsFolder() {

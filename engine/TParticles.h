@@ -28,6 +28,9 @@ class TParticles {
 
   void OnFrameTimer(TObject* sender);
   // Clears the surface to black, then paints and moves every particle in list order.
+  // Done band by band: each band of rows is cleared and at once painted with the parts of the
+  // discs that fall in it, while it is still in cache; the moves follow. Painting draws no
+  // random numbers and moving touches no pixels, so this equals paint-and-move in list order.
   void DrawFrame();
   // Sizes the bitmap to the image control and re-randomises every particle.
   void Resize();
@@ -48,6 +51,11 @@ class TParticles {
 
  private:
   void LoadSettings();
+  // Sizes the band lists for the control's size and the particle count, so that frames
+  // allocate nothing.
+  void PlanBands();
+  // Lists, for every band, the particles whose glow reaches into it, in list order.
+  void SortIntoBands();
 
   bool UseRandomColor = true;
   TColor Color = DefaultParticleColor;
@@ -55,4 +63,12 @@ class TParticles {
   TImage* Image;
   TTimer* Timer = nullptr;
   std::vector<TParticle*> Items;
+
+  // Rows per band: about BandBytes of pixels, small enough to stay in the nearest caches.
+  static constexpr int BandBytes = 1024 * 1024;
+  int BandRows = 1;
+  int BandCount = 0;
+  // Band b's particles are BandParticles[BandFirst[b]] ... BandParticles[BandFirst[b + 1] - 1].
+  std::vector<std::uint32_t> BandFirst;
+  std::vector<TParticle*> BandParticles;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/Random.h"
@@ -9,7 +11,9 @@ namespace {
 using GlowReferenceTest = HeadlessTest;
 
 // Whole frames against the literal drawing: clear to black, then each particle's glow in list
-// order at its position before the move. Heights pick radii from 5 to 40.
+// order at its position before the move. Heights pick radii from 5 to 40, and 209 and 210 on
+// either side of the float limit; the 30000-wide surface paints in bands of a few rows, so
+// nearly every glow is split across bands.
 TEST_F(GlowReferenceTest, FramesMatchTheLiteralFormulaBitForBit) {
   const struct {
     int Width, Height;
@@ -17,7 +21,7 @@ TEST_F(GlowReferenceTest, FramesMatchTheLiteralFormulaBitForBit) {
     bool RandomColors;
   } cases[] = {{64, 48, 30, true},   {335, 231, 100, true}, {193, 144, 50, false}, {800, 1000, 200, true},
                {97, 1500, 120, true}, {1200, 2500, 150, false}, {300, 4099, 60, true}, {1, 1, 5, true},
-               {700, 3000, 400, true}};
+               {700, 3000, 400, true}, {5, 20950, 30, true}, {4, 21000, 30, false}, {30000, 60, 300, true}};
   for (const auto& c : cases) {
     auto image = MakeImage(c.Width, c.Height);
     auto literal = MakeImage(c.Width, c.Height);
@@ -55,6 +59,27 @@ TEST_F(GlowReferenceTest, RandomDiscsMatchTheLiteralFormula) {
       particle.Step(color);
     }
     ASSERT_EQ(Snapshot(fast->Picture.Bitmap), Snapshot(literal->Picture.Bitmap)) << "radius " << radius;
+  }
+}
+
+// The largest radius computed in single precision, for every channel value and every distance
+// a disc holds.
+TEST_F(GlowReferenceTest, LargestFloatRadiusMatchesForEveryChannelValue) {
+  const int r = 209;
+  auto fast = MakeImage(2 * r + 1, 100 * r);
+  auto literal = MakeImage(2 * r + 1, 100 * r);
+  TParticle particle(fast.get());
+  particle.X = r;
+  particle.Y = r;
+  for (std::uint32_t value = 0; value < 256; ++value) {
+    const TColor grey = value * 0x010101;
+    particle.DrawGlowRows(grey, 0, 2 * r);
+    ReferenceGlow(literal->Picture.Bitmap, r, r, grey);
+    for (int row = 0; row < 2 * r; ++row) {
+      const std::uint32_t* line = fast->Picture.Bitmap.ScanLine(row);
+      ASSERT_TRUE(std::equal(line, line + 2 * r + 1, literal->Picture.Bitmap.ScanLine(row)))
+          << "value " << value << " row " << row;
+    }
   }
 }
 

@@ -1,0 +1,128 @@
+// The renderer run as a program: its pictures are the engine's frames, and it refuses bad
+// arguments with one line on stderr and a failing exit code.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+#include "engine/TParticles.h"
+#include "platform/Random.h"
+
+namespace {
+
+struct TRun {
+  bool Exited = false;  // false when it ended by a signal, that is crashed
+  int ExitCode = 0;
+  std::string Errors;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+class RenderToolTest : public HeadlessTest {
+ protected:
+  std::filesystem::path OutPath() const { return ProgramFolder / "out.ppm"; }
+
+  // {folder} and {out} in arguments stand for the test's folder and its output file.
+  TRun Render(std::string arguments) const {
+    ReplaceAll(arguments, "{folder}", ProgramFolder.string());
+    ReplaceAll(arguments, "{out}", OutPath().string());
+    const auto errors = ProgramFolder / "stderr.txt";
+    const std::string command = "'" GLIMMERDUST_RENDER "' " + arguments + " 2>'" + errors.string() + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors)};
+  }
+
+  // The picture the engine itself draws with the settings in the program folder.
+  std::string EnginePicture(int width, int height, std::uint32_t seed, int frames) {
+    RandSeed = seed;
+    auto image = MakeImage(width, height);
+    {
+      TParticles particles(image.get(), false);
+      for (int frame = 0; frame < frames; ++frame) particles.DrawFrame();
+    }
+    std::string picture = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    for (const std::uint32_t pixel : Snapshot(image->Picture.Bitmap))
+      picture += {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
+    return picture;
+  }
+};
+
+TEST_F(RenderToolTest, WritesTheEnginesLastFrameAsBinaryPpm) {
+  enum TSettings { NoSettings, MissingFile, SharedColourFile };
+  // Colour 0x00C08040, random colours off, 40 particles.
+  const std::vector<unsigned char> sharedColour = {0x40, 0x80, 0xC0, 0x00, 0, 0, 0, 0, 40, 0, 0, 0};
+  const struct {
+    int Width, Height;
+    std::uint32_t Seed;
+    int Frames;
+    TSettings Settings;
+  } cases[] = {{64, 48, 7, 3, NoSettings}, {333, 97, 4000000000u, 12, MissingFile}, {200, 600, 99, 5, SharedColourFile},
+               {1, 1, 0, 1, NoSettings}};
+  for (const auto& c : cases) {
+    std::string arguments = "--size " + std::to_string(c.Width) + "x" + std::to_string(c.Height) + " --seed " +
+                            std::to_string(c.Seed) + " --frames " + std::to_string(c.Frames) + " --out {out}";
+    std::filesystem::remove(SettingsPath());
+    if (c.Settings == MissingFile) arguments += " --settings {folder}/none.ini";
+    if (c.Settings == SharedColourFile) {
+      // Any name will do; the engine in this process reads its own copy.
+      std::ofstream(ProgramFolder / "shared.bin", std::ios::binary)
+          .write(reinterpret_cast<const char*>(sharedColour.data()), static_cast<std::streamsize>(sharedColour.size()));
+      WriteSettingsBytes(sharedColour);
+      arguments += " --settings {folder}/shared.bin";
+    }
+    const TRun run = Render(arguments);
+    ASSERT_TRUE(run.Exited);
+    EXPECT_EQ(run.ExitCode, 0) << arguments << "\n" << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    const std::string picture = ReadFile(OutPath());
+    EXPECT_EQ(picture.size(), std::to_string(c.Width).size() + std::to_string(c.Height).size() + 9 +
+                                  3 * static_cast<std::size_t>(c.Width) * static_cast<std::size_t>(c.Height));
+    EXPECT_TRUE(picture == EnginePicture(c.Width, c.Height, c.Seed, c.Frames)) << arguments;
+  }
+}
+
+TEST_F(RenderToolTest, RefusesBadArgumentsWithOneLineAndNoPicture) {
+  const TUnopenableFile unopenable(ProgramFolder / "unopenable.ini");
+  const std::string rest = " --seed 1 --frames 2 --out {out}";
+  const struct {
+    std::string Arguments;
+    std::string Named;  // what the message must name
+  } cases[] = {
+      {"", "--size"},
+      {"--size 64x48 --seed 1 --frames 2", "--out"},
+      {"--size 0x48" + rest, "0x48"},
+      {"--size 64" + rest, "\"64\""},
+      {"--size -64x48" + rest, "-64x48"},
+      {"--size 64x48 --seed abc --frames 2 --out {out}", "abc"},
+      {"--size 64x48 --seed -1 --frames 2 --out {out}", "-1"},
+      {"--size 64x48 --seed 1 --frames 0 --out {out}", "--frames"},
+      {"--size 64x48 --seed 1 --frames 2 --out", "--out"},
+      {"--size 64x48 --colour red" + rest, "--colour"},
+      {"--size 64x48 --size 64x48" + rest, "--size"},
+      {"--size 64x48 --seed 1 --frames 2 --out {folder}/no-such-folder/out.ppm", "no-such-folder"},
+      {"--size 64x48 --settings {folder}/unopenable.ini" + rest, "unopenable.ini"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Render(c.Arguments);
+    ASSERT_TRUE(run.Exited) << c.Arguments;
+    EXPECT_NE(run.ExitCode, 0) << c.Arguments;
+    EXPECT_EQ(run.Errors.rfind("glimmerdust-render: ", 0), 0u) << c.Arguments << "\n" << run.Errors;
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << c.Arguments << "\n" << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Named), std::string::npos) << c.Arguments << "\n" << run.Errors;
+    EXPECT_FALSE(std::filesystem::exists(OutPath())) << c.Arguments;
+  }
+}
+
+}  // namespace
