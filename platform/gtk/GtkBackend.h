@@ -15,7 +15,8 @@
 //  [x] Foreign windows: active window, "disable" as transient-for and modal, activation,
 //      geometry; every call on a foreign id inside an X error trap
 //  [x] No task-bar button (skip-taskbar and skip-pager hints on every form)
-//  [ ] Preview inside a host window (TForm::ParentWindow): not yet, see TGtkFormPeer
+//  [x] Forms inside a host window (TForm::ParentWindow): reparented before showing, filling
+//      it, no input or focus; the host destroying it closes the form quietly
 //  [x] Dialog controls: bitmap and speed buttons, panels with bevels, labels, track bar,
 //      check box, in the form's font; focus reported both ways
 #pragma once

@@ -121,9 +121,16 @@ void TGtkFormPeer::ApplyBounds() {
   if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(Layout, width, height);
 }
 
-// Showing the form inside another program's window (the preview) lands here; until then the
-// form stays a window of its own.
-void TGtkFormPeer::ApplyParentWindow() {}
+// A form joins one host window, once, before it is shown; a host that names no window leaves
+// it a window of its own.
+void TGtkFormPeer::ApplyParentWindow() {
+  if (FHosted != nullptr || FForm.ParentWindow() == 0) return;
+  FHosted = TGtkHostedWindow::Embed(Window(), FForm.ParentWindow(), [this] { FForm.InputWindowLost(); });
+  if (FHosted == nullptr) return;
+  // At the host's top-left corner, whatever place poDefault would leave to a window manager.
+  gtk_window_move(Window(), 0, 0);
+  ApplyBounds();
+}
 
 void TGtkFormPeer::ApplyTransientFor() {
   GdkWindow* own = gtk_widget_get_window(Toplevel);

@@ -3,8 +3,11 @@
 // covers the screen takes the keyboard and pointer while it is shown.
 #pragma once
 
+#include <memory>
+
 #include "platform/Forms.h"
 #include "platform/gtk/GtkPeer.h"
+#include "platform/gtk/GtkPreview.h"
 
 class TGtkFormPeer : public TGtkPeer {
  public:
@@ -56,4 +59,6 @@ class TGtkFormPeer : public TGtkPeer {
   // the GDK window for the last one we were.
   std::uintptr_t FTransientId = 0;
   GdkWindow* FTransientOwner = nullptr;
+  // Set while the form lives inside another program's window (TForm::ParentWindow).
+  std::unique_ptr<TGtkHostedWindow> FHosted;
 };
