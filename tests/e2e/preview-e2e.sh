@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# End-to-end tests of the preview ("/p ID") inside a host window on a virtual X server. The
+# host is preview-host, a plain Xlib window driven through its standard input.
+#
+# Usage: preview-e2e.sh CASE PROGRAM PREVIEW_HOST CMAKE BUILD_DIR
+set -euo pipefail
+
+case_name=${1:?case}
+PROGRAM=$(realpath "${2:?program}")
+PREVIEW_HOST=$(realpath "${3:?preview host}")
+CMAKE=${4:?cmake}
+BUILD_DIR=${5:?build dir}
+source "$(dirname "$0")/e2e-lib.sh"
+
+require_tools Xvfb xdotool xwininfo xprop import convert awk
+
+# Thirty red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 30.
+RED_THIRTY=(FF 00 00 00 00 00 00 00 1E 00 00 00)
+
+HOST_PID=""
+HOST_ID=""
+stop_host() {
+  if [[ -n $HOST_PID ]]; then kill "$HOST_PID" 2>/dev/null || true; fi
+  e2e_cleanup
+}
+trap stop_host EXIT
+
+# start_host [WIDTH HEIGHT]: the host window, mapped; its id in HOST_ID.
+start_host() {
+  coproc HOST { exec "$PREVIEW_HOST" "$@"; }
+  HOST_PID=$HOST_PID
+  read -r -t 20 -u "${HOST[0]}" HOST_ID || fail "the host printed no window id"
+  [[ $HOST_ID =~ ^[0-9]+$ ]] || fail "the host printed '$HOST_ID' instead of a window id"
+}
+
+host_command() { echo "$1" >&"${HOST[1]}"; }
+
+# expect_host_line TEXT: the host's next line of output is TEXT.
+expect_host_line() {
+  local line=""
+  read -r -t 20 -u "${HOST[0]}" line || fail "the host said nothing, expected '$1'"
+  [[ $line == "$1" ]] || fail "the host said '$line', expected '$1'"
+}
+
+# The host's first child window: the preview, once it is there.
+preview_window() { xwininfo -id "$HOST_ID" -children 2>/dev/null | awk '/^ +0x/ {print $1; exit}'; }
+
+preview_shown() {
+  local child
+  child=$(preview_window)
+  [[ -n $child ]] && xwininfo -id "$child" | grep -q "Map State: IsViewable"
+}
+
+# start_preview: the program previewing in the host, shown and animating for a while.
+start_preview() {
+  start_program /p "$HOST_ID"
+  wait_until 20 "the preview to show in the host" preview_shown
+  sleep 1
+  expect_running "it showed the preview"
+}
+
+# seconds_since START: elapsed seconds, to print how long something took.
+now() { date +%s.%N; }
+seconds_since() { awk -v s="$1" -v e="$(now)" 'BEGIN { printf "%.3f", e - s }'; }
+
+# expect_quick_exit WHY: the program ends with 0; prints how long it took. The bound is
+# generous (a loaded machine); what matters is that it ends by itself, not after a timeout.
+expect_quick_exit() {
+  local start=$1 why=$2
+  expect_exit 0 "$why"
+  note "ended $(seconds_since "$start") s after $why"
+  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error after $why"
+  if pgrep -f "$E2E_WORK/glimmerdust" >/dev/null; then fail "a process of the program is left after $why"; fi
+}
+
+# host_colours FILE: "r g b count" for each colour in the screenshot of the host.
+host_colours() { convert "$1" -format %c histogram:info:- | sed -E 's/^ *([0-9]+):.*\( *([0-9]+), *([0-9]+), *([0-9]+).*/\2 \3 \4 \1/'; }
+
+# check_red_cover FILE: the preview covers the host (no white of the host shows) and shows
+# red glows only.
+check_red_cover() {
+  host_colours "$1" | awk '
+    $2 != 0 || $3 != 0 { printf "colour %d,%d,%d (%d pixels) is not a red glow\n", $1, $2, $3, $4; bad = 1 }
+    $1 > 0 { red += $4 }
+    END { if (bad) exit 1; if (red == 0) { print "nothing red in the host"; exit 1 } }' || fail "host area $1 is wrong"
+}
+
+draws_in_host() {
+  write_settings "${RED_THIRTY[@]}"
+  start_xvfb
+  start_host
+  start_preview
+  import -window "$HOST_ID" "$E2E_WORK/first.png"
+  sleep 0.5
+  import -window "$HOST_ID" "$E2E_WORK/second.png"
+  check_red_cover "$E2E_WORK/first.png"
+  check_red_cover "$E2E_WORK/second.png"
+  local changed
+  changed=$(compare -metric AE "$E2E_WORK/first.png" "$E2E_WORK/second.png" null: 2>&1 || true)
+  note "$changed pixels changed in half a second"
+  [[ $changed =~ ^[0-9]+$ && $changed -gt 0 ]] || fail "the preview does not move ($changed)"
+}
+
+# For each host size: our window is the host's only child, at 0,0, of the host's size, its
+# frames as big (red reaches every corner area), undecorated and never taking the focus.
+child_with_host_size() {
+  write_settings "${RED_THIRTY[@]}"
+  start_xvfb
+  local size width height child info
+  for size in "152 112" "320 200" "40 30"; do
+    read -r width height <<<"$size"
+    start_host "$width" "$height"
+    start_preview
+    child=$(preview_window)
+    info=$(xwininfo -id "$child")
+    grep -q "Relative upper-left X:  0$" <<<"$info" || fail "$size: not at x 0: $info"
+    grep -q "Relative upper-left Y:  0$" <<<"$info" || fail "$size: not at y 0: $info"
+    grep -q "Width: $width$" <<<"$info" || fail "$size: not $width wide: $info"
+    grep -q "Height: $height$" <<<"$info" || fail "$size: not $height high: $info"
+    [[ $(xwininfo -id "$HOST_ID" -children | grep -c '^ \+0x') == 1 ]] || fail "$size: the host has more than one child"
+    xprop -id "$child" WM_HINTS | grep -q "accepts input or input focus: False" || fail "$size: it would take the focus"
+    xprop -id "$child" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "$size: it asks for a border"
+    import -window "$HOST_ID" "$E2E_WORK/host.png"
+    check_red_cover "$E2E_WORK/host.png"
+    kill -TERM "$PROGRAM_PID"
+    expect_exit 0 "SIGTERM"
+    host_command quit
+    wait "$HOST_PID" || true
+    HOST_PID=""
+    note "$size: child $child fills the host"
+  done
+}
+
+# The preview takes no input: a click over it reaches the host, and the preview goes on.
+clicks_reach_host() {
+  start_xvfb
+  start_host
+  start_preview
+  local left top
+  read -r left top < <(xwininfo -id "$HOST_ID" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {print x, $4}')
+  xdotool mousemove $((left + 50)) $((top + 40)) click 1
+  expect_host_line "button 1"
+  sleep 0.5
+  expect_running "a click on the preview"
+}
+
+delete_window_ends() {
+  start_xvfb
+  start_host
+  start_preview
+  local start
+  start=$(now)
+  host_command delete
+  expect_host_line sent
+  expect_quick_exit "$start" "WM_DELETE_WINDOW"
+}
+
+host_destroyed_ends() {
+  start_xvfb
+  start_host
+  start_preview
+  local start
+  start=$(now)
+  host_command destroy
+  expect_host_line destroyed
+  expect_quick_exit "$start" "the host destroyed its window"
+}
+
+sigterm_ends() {
+  start_xvfb
+  start_host
+  start_preview
+  local start
+  start=$(now)
+  kill -TERM "$PROGRAM_PID"
+  expect_quick_exit "$start" "SIGTERM"
+}
+
+# The settings cannot be read: one error box (a window of its own, shown while the window is
+# created), then the preview lives in the host, black, until it is told to end.
+bad_settings_stays_black() {
+  start_xvfb
+  # Something that exists and cannot be opened: the X server's socket.
+  ln -s "/tmp/.X11-unix/X${DISPLAY#:}" "$E2E_WORK/Glimmerdust.ini"
+  start_host
+  start_program /p "$HOST_ID"
+  wait_until 20 "the error box" error_box_shown
+  [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
+  dismiss_error_box
+  wait_until 20 "the preview to show in the host" preview_shown
+  sleep 1
+  expect_running "the error box was dismissed"
+  ! error_box_shown || fail "another error box showed"
+  import -window "$HOST_ID" "$E2E_WORK/host.png"
+  local colours
+  colours=$(host_colours "$E2E_WORK/host.png")
+  [[ $colours =~ ^"0 0 0 "[0-9]+$ ]] || fail "the host is not all black: $colours"
+  local start
+  start=$(now)
+  kill -TERM "$PROGRAM_PID"
+  expect_quick_exit "$start" "SIGTERM"
+}
+
+# The error display: a dialog of its own titled with the application title.
+error_boxes() { xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null; }
+error_box_shown() { [[ -n $(error_boxes) ]]; }
+
+dismiss_error_box() {
+  local box
+  box=$(error_boxes | head -n 1)
+  xdotool windowfocus --sync "$box" key Return
+}
+
+# A number that names no window: one error box, then the program ends. The id is one the
+# host's connection could use but does not (a freed one could name the program's own window).
+no_such_window() {
+  start_xvfb
+  start_host
+  start_program /p $((HOST_ID + 4096))
+  wait_until 20 "the error box" error_box_shown
+  sleep 0.5
+  [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
+  [[ -z $(program_window) || $(program_window) == $(error_boxes) ]] || fail "a window other than the error box shows"
+  dismiss_error_box
+  expect_exit 0 "the error box was dismissed"
+  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+}
+
+# Not a number: the conversion error, then an ordinary borderless window of the design size.
+not_a_number() {
+  start_xvfb
+  start_program /p abc
+  wait_until 20 "the error box" error_box_shown
+  dismiss_error_box
+  wait_until 20 "the preview window" program_window_shown
+  sleep 0.5
+  local window info
+  window=$(program_window)
+  info=$(xwininfo -id "$window")
+  grep -q "Width: 193$" <<<"$info" || fail "not 193 wide: $info"
+  grep -q "Height: 144$" <<<"$info" || fail "not 144 high: $info"
+  grep -q "Parent window id: .*(the root window)" < <(xwininfo -id "$window" -tree) || fail "not a window of its own"
+  xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM"
+}
+
+# The installed launcher, as xfce4-screensaver and mate-screensaver run it from the entry:
+# it draws into the window XSCREENSAVER_WINDOW names (in hex, as XScreenSaver gives it), and
+# hands an odd value on as text instead of running it.
+launcher_draws_in_window() {
+  make_workdir
+  local prefix=$E2E_WORK/prefix
+  "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_WORK/install.log" || fail "install failed: $(cat "$E2E_WORK/install.log")"
+  local entry=$prefix/share/applications/screensavers/glimmerdust.desktop launcher
+  [[ -f $entry ]] || fail "no entry $entry"
+  grep -qx "Categories=Screensaver;" "$entry" || fail "the entry is no screen saver: $(cat "$entry")"
+  launcher=$(sed -n 's/^TryExec=//p' "$entry")
+  [[ $launcher == "$prefix/libexec/xscreensaver/glimmerdust-saver" && -x $launcher ]] || fail "entry runs '$launcher'"
+  grep -qx "Exec=\"$launcher\"" "$entry" || fail "the entry's Exec is not the launcher: $(cat "$entry")"
+
+  # The installed program, its settings beside it.
+  PROGRAM=$prefix/bin/glimmerdust
+  write_settings "${RED_THIRTY[@]}"
+  cp "$E2E_WORK/Glimmerdust.ini" "$prefix/bin/"
+  start_xvfb
+  start_host
+  XSCREENSAVER_WINDOW=$(printf '0x%x' "$HOST_ID") "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 20 "the preview to show in the host" preview_shown
+  sleep 1
+  import -window "$HOST_ID" "$E2E_WORK/host.png"
+  check_red_cover "$E2E_WORK/host.png"
+  [[ $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline") == "$PROGRAM /p $(printf '0x%x' "$HOST_ID") " ]] ||
+    fail "the launcher ran: $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline")"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM to the launched program"
+
+  XSCREENSAVER_WINDOW="\$(touch $E2E_WORK/evaluated) 1;touch $E2E_WORK/evaluated" \
+    "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 20 "the conversion error box" error_box_shown
+  [[ ! -e $E2E_WORK/evaluated ]] || fail "the launcher evaluated XSCREENSAVER_WINDOW"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM with the error box open"
+
+  # No window named (xautolock, xss-lock): the full-screen saver, ended by a key.
+  env -u XSCREENSAVER_WINDOW "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 20 "the full-screen saver to show" program_window_shown
+  [[ $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline") == "$PROGRAM /s " ]] ||
+    fail "without a window the launcher ran: $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline")"
+  xwininfo -id "$(program_window)" | grep -q "Width: 1920$" || fail "the saver does not cover the screen"
+  sleep 1
+  xdotool key a
+  expect_exit 0 "a key press ended the saver"
+}
+
+case $case_name in
+  draws-in-host) draws_in_host ;;
+  child-with-host-size) child_with_host_size ;;
+  clicks-reach-host) clicks_reach_host ;;
+  delete-window-ends) delete_window_ends ;;
+  host-destroyed-ends) host_destroyed_ends ;;
+  sigterm-ends) sigterm_ends ;;
+  bad-settings-stays-black) bad_settings_stays_black ;;
+  no-such-window) no_such_window ;;
+  not-a-number) not_a_number ;;
+  launcher-draws-in-window) launcher_draws_in_window ;;
+  *) fail "unknown case $case_name" ;;
+esac
+echo "PASS: $case_name"

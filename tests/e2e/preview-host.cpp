@@ -1,0 +1,100 @@
+// A stand-in for a screen-saver host in the end-to-end tests: one plain window with a preview
+// area's size, its id printed in decimal on the first line, then commands read from standard
+// input, one a line:
+//   delete   send WM_DELETE_WINDOW to the first child window (the preview), as a host asks
+//            a window to close
+//   destroy  destroy the window (and so the preview with it), keep running
+//   quit     end
+// Button presses on the window are printed as "button N", so tests see where clicks land.
+//
+// Usage: preview-host [WIDTH HEIGHT]   (default 152 x 112)
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "preview-host: %s\n", what);
+  return 1;
+}
+
+void SendDelete(Display* display, Window host) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, host, &root, &parent, &children, &count) == 0 || count == 0) {
+    std::puts("no child");
+  } else {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = children[0];
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, children[0], False, NoEventMask, &event);
+    XSync(display, False);
+    std::puts("sent");
+  }
+  if (children != nullptr) XFree(children);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const unsigned width = argc >= 3 ? static_cast<unsigned>(std::atoi(argv[1])) : 152;
+  const unsigned height = argc >= 3 ? static_cast<unsigned>(std::atoi(argv[2])) : 112;
+  if (width == 0 || height == 0) return Fail("width and height must be positive numbers");
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return Fail("cannot open the display");
+
+  Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0,
+                                    WhitePixel(display, DefaultScreen(display)));
+  XStoreName(display, host, "preview-host");
+  XSelectInput(display, host, ButtonPressMask | StructureNotifyMask);
+  XMapWindow(display, host);
+  XSync(display, False);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  std::printf("%lu\n", static_cast<unsigned long>(host));
+
+  bool alive = true;
+  std::string line;
+  pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+  for (;;) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == ButtonPress) std::printf("button %u\n", event.xbutton.button);
+    }
+    if (poll(fds, 2, -1) < 0) continue;
+    if ((fds[1].revents & (POLLIN | POLLHUP)) == 0) continue;
+    char buffer[256];
+    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0) break;  // standard input closed: the test is over
+    line.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end; (end = line.find('\n')) != std::string::npos; line.erase(0, end + 1)) {
+      const std::string command = line.substr(0, end);
+      if (command == "delete" && alive) {
+        SendDelete(display, host);
+      } else if (command == "destroy" && alive) {
+        XDestroyWindow(display, host);
+        XSync(display, False);
+        alive = false;
+        std::puts("destroyed");
+      } else if (command == "quit") {
+        XCloseDisplay(display);
+        return 0;
+      } else {
+        std::printf("unknown command: %s\n", command.c_str());
+      }
+    }
+  }
+  XCloseDisplay(display);
+  return 0;
+}
