@@ -45,11 +45,34 @@ TBandRange GlowBands(const TParticle& particle, int radius, int height, int band
 }  // namespace
 
 void TParticles::DrawFrame() {
-  PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
-  SortIntoBands();
+  TBitmap& bitmap = Image->Picture.Bitmap;
+  const TRect drawnByOthers = bitmap.TakeChangedArea();
   TCanvas* canvas = Image->Canvas();
   canvas->Brush.Color = clBlack;
   canvas->Pen.Color = clBlack;
+
+  // Erasing costs about as much per pixel as clearing; overlapping rectangles cost twice.
+  long long erase = Area(drawnByOthers);
+  for (const TRect& disc : LastDiscs) erase += Area(disc);
+  if (2 * erase >= Area(Image->ClientRect())) ClearAndPaintInBands();
+  else EraseAndPaint(drawnByOthers);
+
+  LastDiscs.resize(Items.size());
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    LastDiscs[i] = DiscRect(*Items[i]);
+    if (!FullPresent) bitmap.Changed(LastDiscs[i]);
+  }
+  if (FullPresent) bitmap.Changed();
+  FullPresent = false;
+  bitmap.TakeChangedArea();  // what this frame drew is known from LastDiscs
+
+  for (TParticle* particle : Items) particle->Move();
+}
+
+void TParticles::ClearAndPaintInBands() {
+  PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
+  SortIntoBands();
+  TCanvas* canvas = Image->Canvas();
   const int width = Image->Width();
   const int height = Image->Height();
   for (int band = 0; band < BandCount; ++band) {
@@ -61,7 +84,20 @@ void TParticles::DrawFrame() {
       particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
     }
   }
-  for (TParticle* particle : Items) particle->Move();
+}
+
+void TParticles::EraseAndPaint(const TRect& drawnByOthers) {
+  TCanvas* canvas = Image->Canvas();
+  canvas->FillRect(drawnByOthers);
+  for (const TRect& disc : LastDiscs) canvas->FillRect(disc);
+  const int height = Image->Height();
+  for (const TParticle* particle : Items)
+    particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, 0, height);
+}
+
+TRect TParticles::DiscRect(const TParticle& particle) const {
+  const int r = TParticle::GlowRadius(Image->Height());
+  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, Image->ClientRect());
 }
 
 void TParticles::PlanBands() {
@@ -110,6 +146,8 @@ void TParticles::SetCount(std::uint32_t count) {
   Items.resize(count);
   for (TParticle*& particle : Items) particle = new TParticle(Image);
   PlanBands();
+  LastDiscs.reserve(Items.size());
+  FullPresent = true;
 }
 
 std::string TParticles::SettingsFolder() {

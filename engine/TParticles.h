@@ -28,9 +28,9 @@ class TParticles {
 
   void OnFrameTimer(TObject* sender);
   // Clears the surface to black, then paints and moves every particle in list order.
-  // Done band by band: each band of rows is cleared and at once painted with the parts of the
-  // discs that fall in it, while it is still in cache; the moves follow. Painting draws no
-  // random numbers and moving touches no pixels, so this equals paint-and-move in list order.
+  // Painting draws no random numbers and moving touches no pixels, so all paints followed by
+  // all moves equals paint-and-move in list order. The bitmap is told exactly which parts
+  // changed, so that only those are shown again.
   void DrawFrame();
   // Sizes the bitmap to the image control and re-randomises every particle.
   void Resize();
@@ -40,7 +40,10 @@ class TParticles {
   TColor GetColor() const { return Color; }
   void SetColor(TColor color) { Color = color; }
   bool GetUseRandomColor() const { return UseRandomColor; }
-  void SetUseRandomColor(bool useRandomColor) { UseRandomColor = useRandomColor; }
+  void SetUseRandomColor(bool useRandomColor) {
+    if (useRandomColor != UseRandomColor) FullPresent = true;
+    UseRandomColor = useRandomColor;
+  }
   const std::vector<TParticle*>& Particles() const { return Items; }
 
   // The program's folder with a trailing delimiter.
@@ -51,6 +54,16 @@ class TParticles {
 
  private:
   void LoadSettings();
+  // The whole surface becomes black: band by band, each band cleared and at once painted with
+  // the parts of the discs that fall in it, while it is still in cache.
+  void ClearAndPaintInBands();
+  // Only what is not black becomes black (the last frame's discs and what others drew since),
+  // then every disc is painted: the same bitmap as a whole clear, for far less work when the
+  // discs cover little of the surface.
+  void EraseAndPaint(const TRect& drawnByOthers);
+  // The rectangle a particle's glow may touch, clipped to the surface.
+  TRect DiscRect(const TParticle& particle) const;
+
   // Sizes the band lists for the control's size and the particle count, so that frames
   // allocate nothing.
   void PlanBands();
@@ -71,4 +84,10 @@ class TParticles {
   // Band b's particles are BandParticles[BandFirst[b]] ... BandParticles[BandFirst[b + 1] - 1].
   std::vector<std::uint32_t> BandFirst;
   std::vector<TParticle*> BandParticles;
+
+  // Where the last frame painted: every pixel outside these (and outside what others drew
+  // since) is black.
+  std::vector<TRect> LastDiscs;
+  // Show the whole surface again after the next frame (new population, colour mode switched).
+  bool FullPresent = true;
 };

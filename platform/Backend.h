@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Graphics.h"
 #include "platform/Types.h"
@@ -36,6 +37,11 @@ class TControlPeer {
   virtual void Changed(TPeerChange what) = 0;
   // Show rect of an image control's bitmap again.
   virtual void Invalidate(const TRect& rect) = 0;
+  // Show these parts again: all that changed since the last time. A backend that can repaint
+  // many small areas at once takes them together.
+  virtual void InvalidateRects(const std::vector<TRect>& rects) {
+    for (const TRect& rect : rects) Invalidate(rect);
+  }
   // The native window, for controls that have one (0 otherwise).
   virtual std::uintptr_t NativeHandle() const = 0;
   // Forms: make the window visible / hidden.

@@ -9,13 +9,6 @@
 
 namespace {
 
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
-}
-
 std::vector<TImage*> DamagedImages;
 
 }  // namespace
@@ -26,15 +19,24 @@ TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
 
 TImage::~TImage() { std::erase(DamagedImages, this); }
 
+// Past this many parts a frame is shown whole: cheaper than tracking them one by one.
+constexpr std::size_t MaxDamageRects = 4096;
+
 void TImage::BitmapChanged(const TRect& rect) {
-  if (FDamage.IsEmpty()) DamagedImages.push_back(this);
-  FDamage = Union(FDamage, rect);
+  const TRect whole{0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()};
+  const TRect area = Intersect(rect, whole);
+  if (area.IsEmpty()) return;
+  if (FDamage.empty()) DamagedImages.push_back(this);
+  const bool wasWhole = FDamage.size() == 1 && FDamage.front() == whole;
+  if (wasWhole) return;
+  if (area == whole || FDamage.size() >= MaxDamageRects) FDamage.assign(1, whole);
+  else FDamage.push_back(area);
 }
 
 void TImage::FlushAllDamage() {
   for (TImage* image : DamagedImages) {
-    if (image->Peer() != nullptr) image->Peer()->Invalidate(image->FDamage);
-    image->FDamage = {};
+    if (image->Peer() != nullptr && !image->FDamage.empty()) image->Peer()->InvalidateRects(image->FDamage);
+    image->FDamage.clear();
   }
   DamagedImages.clear();
 }

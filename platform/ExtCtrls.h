@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/Graphics.h"
@@ -14,8 +15,8 @@ class TImage : public TControl {
   TPicture Picture;
   TCanvas* Canvas() { return Picture.Bitmap.Canvas(); }
 
-  // The part of the bitmap changed since the backend was last told.
-  const TRect& Damage() const { return FDamage; }
+  // The parts of the bitmap changed since the backend was last told.
+  const std::vector<TRect>& Damage() const { return FDamage; }
   // Tells the backends what changed in every image, once per dispatched event, so that a
   // frame drawn in many strokes is shown once.
   static void FlushAllDamage();
@@ -23,7 +24,7 @@ class TImage : public TControl {
  private:
   void BitmapChanged(const TRect& rect);
 
-  TRect FDamage;
+  std::vector<TRect> FDamage;
 };
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };

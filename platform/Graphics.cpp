@@ -1,6 +1,7 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Backend.h"
 
@@ -26,8 +27,12 @@ void TBitmap::Reallocate() {
 }
 
 void TBitmap::Changed(const TRect& rect) {
-  if (OnChange) OnChange(rect.IsEmpty() ? TRect{0, 0, FWidth, FHeight} : rect);
+  const TRect area = rect.IsEmpty() ? TRect{0, 0, FWidth, FHeight} : rect;
+  FChangedArea = Union(FChangedArea, area);
+  if (OnChange) OnChange(area);
 }
+
+TRect TBitmap::TakeChangedArea() { return std::exchange(FChangedArea, TRect{}); }
 
 void TCanvas::FillRect(const TRect& rect) {
   const TRect area = Intersect(rect, {0, 0, Bitmap.Width(), Bitmap.Height()});

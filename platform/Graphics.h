@@ -92,6 +92,9 @@ class TBitmap {
   // Tells whoever shows the bitmap that rect changed (the whole bitmap when rect is empty).
   void Changed(const TRect& rect = {});
   std::function<void(const TRect&)> OnChange;
+  // The bounds of everything reported changed since the last call (the whole bitmap after a
+  // new allocation), so a painter can learn what others drew over its frame.
+  TRect TakeChangedArea();
 
  private:
   void Reallocate();
@@ -101,6 +104,7 @@ class TBitmap {
   TPixelFormat FPixelFormat = pfDevice;
   std::unique_ptr<TPixelStore> Store;
   TCanvas FCanvas;
+  TRect FChangedArea;
 };
 
 struct TPicture {

@@ -150,6 +150,10 @@ const std::vector<std::uint32_t>& THeadlessBackend::PresentedPixels(const TImage
   return static_cast<THeadlessPeer*>(image.Peer())->Presented;
 }
 
+const std::vector<TRect>& THeadlessBackend::PendingRects(const TImage& image) {
+  return static_cast<THeadlessPeer*>(image.Peer())->Pending;
+}
+
 void THeadlessBackend::Present(TImage& image) {
   auto* peer = static_cast<THeadlessPeer*>(image.Peer());
   TBitmap& bitmap = image.Picture.Bitmap;

@@ -85,6 +85,8 @@ class THeadlessBackend : public TBackend {
 
   // What the screen shows of an image: its bitmap as of the last present.
   static const std::vector<std::uint32_t>& PresentedPixels(const TImage& image);
+  // The parts of the image the core asked to show again since the last present.
+  static const std::vector<TRect>& PendingRects(const TImage& image);
   // Copies the parts of the image invalidated since the last present to the screen, as a
   // repaint would.
   static void Present(TImage& image);

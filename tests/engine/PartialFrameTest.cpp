@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "engine/TParticles.h"
+#include "platform/Random.h"
+
+namespace {
+
+// Frames that erase only what is not black, and screens that are shown only where a frame
+// changed, must both look exactly like a full clear and a full repaint.
+class PartialFrameTest : public HeadlessTest {
+ protected:
+  // An image control on a form, so that its changes reach a (headless) screen.
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    Form = new TForm(Application);
+    Image = new TImage(Form, Form);
+    Image->SetAlign(alClient);
+    Form->SetBounds(0, 0, 400, 300);
+    Form->CreatePeers();
+  }
+
+  // A step between frames: what a user or the window system may do.
+  void Disturb(TParticles& particles, int frame) {
+    switch (Random(12)) {
+      case 0:
+        Form->SetBounds(0, 0, 50 + static_cast<int>(Random(700)), 30 + static_cast<int>(Random(700)));
+        particles.Resize();
+        break;
+      case 1:
+        particles.SetCount(Random(3) == 0 ? Random(2000) : Random(60));
+        break;
+      case 2:
+        particles.SetUseRandomColor(!particles.GetUseRandomColor());
+        break;
+      case 3:
+        particles.SetColor(Random(0x1000000));
+        break;
+      case 4: {  // somebody else draws over the frame, as the credits do
+        TCanvas* canvas = Image->Canvas();
+        canvas->Font.Color = clWhite;
+        canvas->Font.Size = 6 + static_cast<int>(Random(10));
+        canvas->TransparentText = Random(2) == 0;
+        canvas->TextOut(static_cast<int>(Random(400)) - 50, static_cast<int>(Random(300)) - 10,
+                        "frame " + std::to_string(frame));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  TForm* Form = nullptr;
+  TImage* Image = nullptr;
+};
+
+std::vector<std::uint32_t> LiteralFrame(TImage& image, const TParticles& particles) {
+  auto reference = std::make_unique<TImage>(nullptr, nullptr);
+  reference->SetBounds(0, 0, image.Width(), image.Height());
+  reference->Picture.Bitmap.SetHeight(image.Height());
+  reference->Picture.Bitmap.SetWidth(image.Width());
+  for (const TParticle* p : particles.Particles())
+    ReferenceGlow(reference->Picture.Bitmap, p->X, p->Y, particles.GetUseRandomColor() ? p->GetColor() : particles.GetColor());
+  return Snapshot(reference->Picture.Bitmap);
+}
+
+TEST_F(PartialFrameTest, EveryFrameEqualsAFullClearAndRedraw) {
+  RandSeed = 31337;
+  TParticles particles(Image, false);
+  for (int frame = 0; frame < 400; ++frame) {
+    Disturb(particles, frame);
+    const auto expected = LiteralFrame(*Image, particles);
+    particles.DrawFrame();
+    ASSERT_EQ(Snapshot(Image->Picture.Bitmap), expected) << "frame " << frame;
+  }
+}
+
+TEST_F(PartialFrameTest, WhatIsShownAddsUpToTheBitmapAfterEveryFrame) {
+  RandSeed = 4242;
+  TParticles particles(Image, true);
+  std::size_t shownRects = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    Application->Guard([&] { Disturb(particles, frame); });
+    Headless().AdvanceTime(TParticles::FrameInterval);  // a tick draws the frame and tells the screen
+    shownRects += THeadlessBackend::PendingRects(*Image).size();
+    THeadlessBackend::Present(*Image);
+    ASSERT_EQ(THeadlessBackend::PresentedPixels(*Image), Snapshot(Image->Picture.Bitmap)) << "frame " << frame;
+  }
+  EXPECT_GT(shownRects, 0u);
+}
+
+// With few discs on a large surface, only the discs are shown again, not the whole surface.
+TEST_F(PartialFrameTest, ASteadyFrameShowsOnlyTheDiscs) {
+  Form->SetBounds(0, 0, 1920, 1080);
+  TParticles particles(Image, true);
+  particles.Resize();
+  Headless().AdvanceTime(2 * TParticles::FrameInterval);
+  THeadlessBackend::Present(*Image);
+  Headless().AdvanceTime(TParticles::FrameInterval);
+  long long shown = 0;
+  for (const TRect& rect : THeadlessBackend::PendingRects(*Image)) shown += Area(rect);
+  EXPECT_GT(shown, 0);
+  EXPECT_LT(shown, 1920LL * 1080 / 10);  // 100 discs of 20 x 20, each erased and drawn: under 4 %
+}
+
+}  // namespace
