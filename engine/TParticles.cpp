@@ -54,13 +54,26 @@ void TParticles::DrawFrame() {
   // Erasing costs about as much per pixel as clearing; overlapping rectangles cost twice.
   long long erase = Area(drawnByOthers);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
-  if (2 * erase >= Area(Image->ClientRect())) ClearAndPaintInBands();
+  const bool cleared = 2 * erase >= Area(Image->ClientRect());
+  if (cleared) ClearAndPaintInBands();
   else EraseAndPaint(drawnByOthers);
 
+  // What changed on screen: each particle's old and new disc, as one rectangle where they
+  // overlap (a particle moves a few pixels), and what others had drawn.
+  const std::size_t previous = LastDiscs.size();
   LastDiscs.resize(Items.size());
   for (std::size_t i = 0; i < Items.size(); ++i) {
-    LastDiscs[i] = DiscRect(*Items[i]);
-    if (!FullPresent) bitmap.Changed(LastDiscs[i]);
+    const TRect disc = DiscRect(*Items[i]);
+    if (!cleared && !FullPresent) {
+      const TRect old = i < previous ? LastDiscs[i] : TRect{};
+      if (Intersect(old, disc).IsEmpty()) {
+        bitmap.Changed(old);
+        bitmap.Changed(disc);
+      } else {
+        bitmap.Changed(Union(old, disc));
+      }
+    }
+    LastDiscs[i] = disc;
   }
   if (FullPresent) bitmap.Changed();
   FullPresent = false;
@@ -87,9 +100,14 @@ void TParticles::ClearAndPaintInBands() {
 }
 
 void TParticles::EraseAndPaint(const TRect& drawnByOthers) {
-  TCanvas* canvas = Image->Canvas();
-  canvas->FillRect(drawnByOthers);
-  for (const TRect& disc : LastDiscs) canvas->FillRect(disc);
+  Image->Canvas()->FillRect(drawnByOthers);
+  // The old discs are reported changed together with the new ones, so they are erased
+  // without telling the bitmap twice.
+  TBitmap& bitmap = Image->Picture.Bitmap;
+  for (const TRect& disc : LastDiscs) {
+    for (int row = disc.Top; row < disc.Bottom; ++row)
+      std::fill(bitmap.ScanLine(row) + disc.Left, bitmap.ScanLine(row) + disc.Right, 0u);
+  }
   const int height = Image->Height();
   for (const TParticle* particle : Items)
     particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, 0, height);

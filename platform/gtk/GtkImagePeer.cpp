@@ -1,5 +1,7 @@
 #include "platform/gtk/GtkImagePeer.h"
 
+#include <gdk/gdkx.h>
+
 #include "platform/gtk/GtkKeys.h"
 
 TGtkImagePeer::TGtkImagePeer(TImage& image) : Image(image), Area(gtk_drawing_area_new()) {
@@ -9,6 +11,11 @@ TGtkImagePeer::TGtkImagePeer(TImage& image) : Image(image), Area(gtk_drawing_are
   g_signal_connect(Area, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(Area, "motion-notify-event", G_CALLBACK(OnMotion), this);
   g_signal_connect(Area, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(Area, "unrealize", G_CALLBACK(OnUnrealize), this);
+  // Frames go to the window directly (see TGtkXPresenter); a back buffer would paint over them.
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_widget_set_double_buffered(Area, FALSE);
+  G_GNUC_END_IGNORE_DEPRECATIONS
   PlaceInParent(Image, Area);
   gtk_widget_set_visible(Area, Image.Visible());
 }
@@ -41,15 +48,60 @@ void TGtkImagePeer::Invalidate(const TRect& rect) {
   gtk_widget_queue_draw_area(Area, rect.Left, rect.Top, rect.Width(), rect.Height());
 }
 
+// Straight to the window when it can take the pixels as they are; otherwise one region for
+// all the parts, so that GTK repaints exactly those and nothing between them.
+void TGtkImagePeer::InvalidateRects(const std::vector<TRect>& rects) {
+  if (Presenter.Bound() && gtk_widget_get_mapped(Area)) {
+    Presenter.Show(Image.Picture.Bitmap, rects);
+    return;
+  }
+  Rects.clear();
+  for (const TRect& rect : rects) {
+    if (!rect.IsEmpty()) Rects.push_back({rect.Left, rect.Top, rect.Width(), rect.Height()});
+  }
+  if (Rects.empty()) return;
+  cairo_region_t* region = cairo_region_create_rectangles(Rects.data(), static_cast<int>(Rects.size()));
+  gtk_widget_queue_draw_region(Area, region);
+  cairo_region_destroy(region);
+}
+
+// Each part of the clip is painted on its own: painting the clip as one would send the
+// pixels of its whole bounding box to the X server.
 gboolean TGtkImagePeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-  TBitmap& bitmap = static_cast<TGtkImagePeer*>(self)->Image.Picture.Bitmap;
+  auto* peer = static_cast<TGtkImagePeer*>(self);
+  TBitmap& bitmap = peer->Image.Picture.Bitmap;
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0) return FALSE;
+  if (peer->Presenter.Bound()) {
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    peer->ExposedRects.clear();
+    if (clip->status == CAIRO_STATUS_SUCCESS) {
+      for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& part = clip->rectangles[i];
+        peer->ExposedRects.push_back(Bounds(static_cast<int>(part.x), static_cast<int>(part.y),
+                                            static_cast<int>(part.width), static_cast<int>(part.height)));
+      }
+    } else {
+      peer->ExposedRects.push_back({0, 0, bitmap.Width(), bitmap.Height()});
+    }
+    cairo_rectangle_list_destroy(clip);
+    peer->Presenter.Show(bitmap, peer->ExposedRects);
+    return FALSE;
+  }
   // The engine writes rows without telling cairo; the cached copy must not be used.
   cairo_surface_mark_dirty(store->Surface);
   cairo_set_source_surface(cr, store->Surface, 0, 0);
-  cairo_rectangle(cr, 0, 0, bitmap.Width(), bitmap.Height());
-  cairo_fill(cr);
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& part = clip->rectangles[i];
+      cairo_rectangle(cr, part.x, part.y, part.width, part.height);
+      cairo_fill(cr);
+    }
+  } else {
+    cairo_paint(cr);
+  }
+  cairo_rectangle_list_destroy(clip);
   return FALSE;
 }
 
@@ -74,7 +126,17 @@ gboolean TGtkImagePeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer sel
   return TRUE;
 }
 
-void TGtkImagePeer::OnRealize(GtkWidget*, gpointer self) { static_cast<TGtkImagePeer*>(self)->ApplyCursor(); }
+void TGtkImagePeer::OnRealize(GtkWidget*, gpointer self) {
+  auto* peer = static_cast<TGtkImagePeer*>(self);
+  peer->ApplyCursor();
+  GdkWindow* window = gtk_widget_get_window(peer->Area);
+  if (!GDK_IS_X11_WINDOW(window) || !gdk_window_ensure_native(window)) return;
+  GdkVisual* visual = gdk_window_get_visual(window);
+  peer->Presenter.Bind(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), gdk_x11_visual_get_xvisual(visual),
+                       gdk_visual_get_depth(visual));
+}
+
+void TGtkImagePeer::OnUnrealize(GtkWidget*, gpointer self) { static_cast<TGtkImagePeer*>(self)->Presenter.Unbind(); }
 
 void TGtkImagePeer::ApplyCursor() {
   GdkWindow* window = gtk_widget_get_window(Area);
