@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake make pkg-config libgtk-3-dev libx11-dev
+  g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
   # the credits' "Times New Roman", metric-compatible

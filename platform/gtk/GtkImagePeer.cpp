@@ -67,9 +67,23 @@ void TGtkImagePeer::InvalidateRects(const std::vector<TRect>& rects) {
 
 // Each part of the clip is painted on its own: painting the clip as one would send the
 // pixels of its whole bounding box to the X server.
-gboolean TGtkImagePeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
+gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   auto* peer = static_cast<TGtkImagePeer*>(self);
   TBitmap& bitmap = peer->Image.Picture.Bitmap;
+  // Where the bitmap does not reach, the parent shows through (nothing paints there otherwise:
+  // the window is drawn without a back buffer).
+  const int width = gtk_widget_get_allocated_width(widget);
+  const int height = gtk_widget_get_allocated_height(widget);
+  if (bitmap.Width() < width || bitmap.Height() < height) {
+    const TColor parent = peer->Image.Parent() != nullptr ? peer->Image.Parent()->Color() : clBlack;
+    cairo_save(cr);
+    cairo_set_source_rgb(cr, (parent & 0xFF) / 255.0, ((parent >> 8) & 0xFF) / 255.0, ((parent >> 16) & 0xFF) / 255.0);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_rectangle(cr, 0, 0, bitmap.Width(), bitmap.Height());
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0) return FALSE;
   if (peer->Presenter.Bound()) {

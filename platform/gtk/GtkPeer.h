@@ -27,7 +27,9 @@ bool PlaceInParent(const TControl& control, GtkWidget* widget);
 // Moves and sizes widget to the control's bounds within its parent.
 void MoveInParent(const TControl& control, GtkWidget* widget);
 
-// The bitmap memory: a cairo RGB24 surface whose rows the engine writes directly.
+// The bitmap memory: a cairo RGB24 surface whose rows the engine writes directly. It lives
+// in a shared memory segment when the system allows, so that the X server can read frames
+// without their pixels crossing the socket (ShmId is -1 otherwise).
 class TGtkPixelStore : public TPixelStore {
  public:
   TGtkPixelStore(int width, int height);
@@ -38,5 +40,9 @@ class TGtkPixelStore : public TPixelStore {
   void BeginAccess() override { cairo_surface_flush(Surface); }
   void EndAccess() override { cairo_surface_mark_dirty(Surface); }
 
-  cairo_surface_t* const Surface;
+  cairo_surface_t* Surface = nullptr;
+  int ShmId = -1;
+
+ private:
+  void* ShmAddress = nullptr;
 };

@@ -1,9 +1,11 @@
-// Shows parts of a bitmap straight on the image control's X window with XPutImage: each
-// frame sends only the pixels that changed, and nothing is copied or cached on the way
-// (painting through cairo would upload a snapshot of the whole bitmap whenever it changed).
+// Shows parts of a bitmap straight on the image control's X window: each frame sends only
+// the pixels that changed, and nothing is copied or cached on the way (painting through cairo
+// would upload a snapshot of the whole bitmap whenever it changed). A bitmap in shared memory
+// goes by XShmPutImage, so only the rectangles cross the socket; others by XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include <vector>
 
@@ -38,4 +40,7 @@ class TGtkXPresenter {
   GC Gc = nullptr;
   XImage* Image = nullptr;
   const std::uint32_t* ImagePixels = nullptr;
+  bool ShmAvailable = false;
+  bool ImageInShm = false;
+  XShmSegmentInfo Segment{};
 };
