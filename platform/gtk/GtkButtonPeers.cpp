@@ -87,12 +87,4 @@ void TGtkSpeedButtonPeer::OnRealize(GtkWidget*, gpointer self) {
   static_cast<TGtkSpeedButtonPeer*>(self)->ApplyCursor();
 }
 
-void TGtkSpeedButtonPeer::ApplyCursor() {
-  GdkWindow* window = gtk_widget_get_window(Widget);
-  if (window == nullptr) return;  // applied on realize
-  GdkCursor* cursor = Button.Cursor() == crHandPoint
-                          ? gdk_cursor_new_from_name(gdk_window_get_display(window), "pointer")
-                          : nullptr;
-  gdk_window_set_cursor(window, cursor);
-  if (cursor != nullptr) g_object_unref(cursor);
-}
+void TGtkSpeedButtonPeer::ApplyCursor() { ::ApplyCursor(Widget, Button.Cursor()); }

@@ -227,7 +227,7 @@ gboolean TGtkFormPeer::OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer
   const TColor color = static_cast<TGtkFormPeer*>(self)->FForm.Color();
   // The dialog face stays the theme's own.
   if (color == clBtnFace) return FALSE;
-  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+  SetSourceColor(cr, color);
   cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
   cairo_fill(cr);
   return FALSE;  // the children draw next

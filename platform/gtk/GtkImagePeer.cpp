@@ -77,7 +77,7 @@ gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   if (bitmap.Width() < width || bitmap.Height() < height) {
     const TColor parent = peer->Image.Parent() != nullptr ? peer->Image.Parent()->Color() : clBlack;
     cairo_save(cr);
-    cairo_set_source_rgb(cr, (parent & 0xFF) / 255.0, ((parent >> 8) & 0xFF) / 255.0, ((parent >> 16) & 0xFF) / 255.0);
+    SetSourceColor(cr, parent);
     cairo_rectangle(cr, 0, 0, width, height);
     cairo_rectangle(cr, 0, 0, bitmap.Width(), bitmap.Height());
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -86,36 +86,29 @@ gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   }
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0) return FALSE;
-  if (peer->Presenter.Bound()) {
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    peer->ExposedRects.clear();
-    if (clip->status == CAIRO_STATUS_SUCCESS) {
-      for (int i = 0; i < clip->num_rectangles; ++i) {
-        const cairo_rectangle_t& part = clip->rectangles[i];
-        peer->ExposedRects.push_back(Bounds(static_cast<int>(part.x), static_cast<int>(part.y),
-                                            static_cast<int>(part.width), static_cast<int>(part.height)));
-      }
-    } else {
-      peer->ExposedRects.push_back({0, 0, bitmap.Width(), bitmap.Height()});
+  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+  peer->ExposedRects.clear();
+  if (clip->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+      const cairo_rectangle_t& part = clip->rectangles[i];
+      peer->ExposedRects.push_back(Bounds(static_cast<int>(part.x), static_cast<int>(part.y),
+                                          static_cast<int>(part.width), static_cast<int>(part.height)));
     }
-    cairo_rectangle_list_destroy(clip);
+  } else {
+    peer->ExposedRects.push_back({0, 0, bitmap.Width(), bitmap.Height()});
+  }
+  cairo_rectangle_list_destroy(clip);
+  if (peer->Presenter.Bound()) {
     peer->Presenter.Show(bitmap, peer->ExposedRects);
     return FALSE;
   }
   // The engine writes rows without telling cairo; the cached copy must not be used.
   cairo_surface_mark_dirty(store->Surface);
   cairo_set_source_surface(cr, store->Surface, 0, 0);
-  cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-  if (clip->status == CAIRO_STATUS_SUCCESS) {
-    for (int i = 0; i < clip->num_rectangles; ++i) {
-      const cairo_rectangle_t& part = clip->rectangles[i];
-      cairo_rectangle(cr, part.x, part.y, part.width, part.height);
-      cairo_fill(cr);
-    }
-  } else {
-    cairo_paint(cr);
+  for (const TRect& part : peer->ExposedRects) {
+    cairo_rectangle(cr, part.Left, part.Top, part.Width(), part.Height());
+    cairo_fill(cr);
   }
-  cairo_rectangle_list_destroy(clip);
   return FALSE;
 }
 
@@ -152,13 +145,4 @@ void TGtkImagePeer::OnRealize(GtkWidget*, gpointer self) {
 
 void TGtkImagePeer::OnUnrealize(GtkWidget*, gpointer self) { static_cast<TGtkImagePeer*>(self)->Presenter.Unbind(); }
 
-void TGtkImagePeer::ApplyCursor() {
-  GdkWindow* window = gtk_widget_get_window(Area);
-  if (window == nullptr) return;  // applied on realize
-  GdkDisplay* display = gdk_window_get_display(window);
-  GdkCursor* cursor = nullptr;
-  if (Image.Cursor() == crNone) cursor = gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR);
-  else if (Image.Cursor() == crHandPoint) cursor = gdk_cursor_new_from_name(display, "pointer");
-  gdk_window_set_cursor(window, cursor);
-  if (cursor != nullptr) g_object_unref(cursor);
-}
+void TGtkImagePeer::ApplyCursor() { ::ApplyCursor(Area, Image.Cursor()); }

@@ -7,9 +7,6 @@ constexpr TColor BevelLight = clWhite;
 constexpr TColor BevelDark = 0x00A0A0A0;
 constexpr TColor CaptionColor = clBlack;
 
-void SetSourceColor(cairo_t* cr, TColor color) {
-  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
-}
 
 void FillRect(cairo_t* cr, TColor color, int left, int top, int width, int height) {
   SetSourceColor(cr, color);

@@ -34,6 +34,21 @@ void MoveInParent(const TControl& control, GtkWidget* widget) {
   gtk_widget_set_size_request(widget, std::max(control.Width(), 1), std::max(control.Height(), 1));
 }
 
+void SetSourceColor(cairo_t* cr, TColor color) {
+  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
+}
+
+void ApplyCursor(GtkWidget* widget, TCursor cursor) {
+  GdkWindow* window = gtk_widget_get_window(widget);
+  if (window == nullptr) return;
+  GdkDisplay* display = gdk_window_get_display(window);
+  GdkCursor* shape = nullptr;
+  if (cursor == crNone) shape = gdk_cursor_new_for_display(display, GDK_BLANK_CURSOR);
+  else if (cursor == crHandPoint) shape = gdk_cursor_new_from_name(display, "pointer");
+  gdk_window_set_cursor(window, shape);
+  if (shape != nullptr) g_object_unref(shape);
+}
+
 TGtkPixelStore::TGtkPixelStore(int width, int height) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
   const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(std::max(height, 1));

@@ -21,6 +21,12 @@ class TGtkBlankPeer : public TGtkPeer {
   std::uintptr_t NativeHandle() const override { return 0; }
 };
 
+// Sets cr's source to a TColor (0x00BBGGRR).
+void SetSourceColor(cairo_t* cr, TColor color);
+// Shows the control's cursor over widget's window (blank for crNone, a hand for crHandPoint);
+// does nothing before the window exists, so callers apply it again on realize.
+void ApplyCursor(GtkWidget* widget, TCursor cursor);
+
 // Puts widget into the child area of control's parent, at the control's position; false
 // when the parent shows no children.
 bool PlaceInParent(const TControl& control, GtkWidget* widget);

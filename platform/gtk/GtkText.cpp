@@ -8,9 +8,6 @@
 
 namespace {
 
-void SetSourceColor(cairo_t* cr, TColor color) {
-  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
-}
 
 }  // namespace
 
