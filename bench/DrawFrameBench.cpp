@@ -9,8 +9,8 @@
 #include "ClearRatioReporter.h"
 #include "LiteralGlow.h"
 #include "engine/TParticles.h"
+#include "platform/Application.h"
 #include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
 #include "platform/Random.h"
 
 namespace {

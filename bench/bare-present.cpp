@@ -3,6 +3,7 @@
 // saver costs above this is the particles' own work. Any key, or SIGTERM, ends it.
 #include <cstdio>
 
+#include "platform/Application.h"
 #include "platform/Entry.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -15,12 +16,12 @@ const TFormLayout BareLayout = {
      "TBareForm",
      "",
      {{"BorderStyle", "bsNone"},
-      {"Color", std::int64_t{clBlack}},
+      {"Color", clBlack},
       {"FormStyle", "fsStayOnTop"},
       {"WindowState", "wsMaximized"}},
      {{"OnResize", "FormResize"}, {"OnKeyDown", "FormKeyDown"}}},
-    {"Image1", "TImage", "", {{"Align", "alClient"}, {"Cursor", std::int64_t{crNone}}}, {}},
-    {"Timer1", "TTimer", "", {{"Interval", std::int64_t{40}}}, {{"OnTimer", "Timer1Timer"}}},
+    {"Image1", "TImage", "", {{"Align", "alClient"}, {"Cursor", crNone}}, {}},
+    {"Timer1", "TTimer", "", {{"Interval", 40}}, {{"OnTimer", "Timer1Timer"}}},
 };
 
 class TBareForm : public TForm {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/GlowDivider.h"
 #include "platform/Random.h"
 
 TParticle::TParticle(TImage* image) : Image(image) { Reset(); }
@@ -69,6 +68,16 @@ const float* FalloffTable(int r) {
   return table.data();
 }
 
+// Beyond the float limit (surfaces over 20 999 pixels high, which nobody has yet): the
+// formula as it stands, three divisions a pixel.
+std::uint32_t DividedPixel(TColor color, std::int64_t d2, std::int64_t r2) {
+  const auto channel = [&](int shift) {
+    const std::int64_t value = (color >> shift) & 0xFF;
+    return static_cast<std::uint32_t>(value - value * d2 / r2);
+  };
+  return channel(0) << 16 | channel(8) << 8 | channel(16);
+}
+
 std::uint32_t FalloffPixel(std::uint32_t pixel, float red, float green, float blue, float falloff) {
   const auto drop = [falloff](float channel) {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(channel * falloff));
@@ -80,7 +89,7 @@ std::uint32_t FalloffPixel(std::uint32_t pixel, float red, float green, float bl
 }  // namespace
 
 // Each channel becomes ch - (ch * d2) / r2, truncated, for d2 < r2: by FalloffTable where
-// single precision is exact, by GlowDivider beyond. Rows Y - dy and Y + dy are equal, so each
+// single precision is exact, by plain division beyond. Rows Y - dy and Y + dy are equal, so each
 // value is computed once for both.
 void TParticle::DrawGlowRows(TColor color, int first, int last) const {
   const int width = Image->Width();
@@ -100,7 +109,6 @@ void TParticle::DrawGlowRows(TColor color, int first, int last) const {
 
   const bool inFloat = r <= FloatExactRadius;
   const float* const table = inFloat ? FalloffTable(r) : nullptr;
-  const TGlowDivider divider(color, r2);
   const std::uint32_t pixel = ColorToPixel(color);
   const float red = static_cast<float>(color & 0xFF);
   const float green = static_cast<float>((color >> 8) & 0xFF);
@@ -122,7 +130,7 @@ void TParticle::DrawGlowRows(TColor color, int first, int last) const {
     if (!inFloat) {
       for (int i = 0; i < count; ++i) {
         const std::int64_t dx = from + i - X;
-        a[i] = b[i] = divider.Pixel(dy2 + dx * dx);
+        a[i] = b[i] = DividedPixel(color, dy2 + dx * dx, r2);
       }
       continue;
     }

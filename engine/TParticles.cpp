@@ -5,8 +5,8 @@
 #include <cstring>
 #include <numeric>
 
+#include "platform/Application.h"
 #include "platform/Classes.h"
-#include "platform/Forms.h"
 #include "platform/SysUtils.h"
 
 TParticles::TParticles(TImage* image, bool timerEnabled) : Image(image) {
@@ -42,56 +42,47 @@ TBandRange GlowBands(const TParticle& particle, int radius, int height, int band
   return {top / bandRows, (bottom - 1) / bandRows + 1};
 }
 
+void FillBlack(TBitmap& bitmap, const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  const std::size_t bytes = static_cast<std::size_t>(rect.Width()) * sizeof(std::uint32_t);
+  for (int row = rect.Top; row < rect.Bottom; ++row) std::memset(bitmap.ScanLine(row) + rect.Left, 0, bytes);
+}
+
 }  // namespace
 
 void TParticles::DrawFrame() {
-  TBitmap& bitmap = Image->Picture.Bitmap;
-  const TRect drawnByOthers = bitmap.TakeChangedArea();
   TCanvas* canvas = Image->Canvas();
+  const TRect drawnByOthers = canvas->TakeDrawnArea();
+  // As a whole clear through the canvas leaves it; the rows are cleared directly below.
   canvas->Brush.Color = clBlack;
   canvas->Pen.Color = clBlack;
 
   // Erasing costs about as much per pixel as clearing; overlapping rectangles cost twice.
   long long erase = Area(drawnByOthers);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
-  const bool cleared = 2 * erase >= Area(Image->ClientRect());
-  if (cleared) ClearAndPaintInBands();
-  else EraseAndPaint(drawnByOthers);
-
-  // What changed on screen: each particle's old and new disc, as one rectangle where they
-  // overlap (a particle moves a few pixels), and what others had drawn.
-  const std::size_t previous = LastDiscs.size();
-  LastDiscs.resize(Items.size());
-  for (std::size_t i = 0; i < Items.size(); ++i) {
-    const TRect disc = DiscRect(*Items[i]);
-    if (!cleared && !FullPresent) {
-      const TRect old = i < previous ? LastDiscs[i] : TRect{};
-      if (Intersect(old, disc).IsEmpty()) {
-        bitmap.Changed(old);
-        bitmap.Changed(disc);
-      } else {
-        bitmap.Changed(Union(old, disc));
-      }
-    }
-    LastDiscs[i] = disc;
+  const bool clearAll = ClearAll || 2 * erase >= Area(Image->ClientRect());
+  ClearAll = false;
+  if (clearAll) {
+    ClearAndPaintInBands();
+    ReportChanges(true);
+    for (TParticle* particle : Items) particle->Move();
+    return;
   }
-  if (FullPresent) bitmap.Changed();
-  FullPresent = false;
-  bitmap.TakeChangedArea();  // what this frame drew is known from LastDiscs
-
-  for (TParticle* particle : Items) particle->Move();
+  EraseOldDiscs(drawnByOthers);
+  ReportChanges(false);
+  for (TParticle* particle : Items) particle->Step(UseRandomColor ? particle->GetColor() : Color);
 }
 
 void TParticles::ClearAndPaintInBands() {
   PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
   SortIntoBands();
-  TCanvas* canvas = Image->Canvas();
+  TBitmap& bitmap = Image->Picture.Bitmap;
   const int width = Image->Width();
   const int height = Image->Height();
   for (int band = 0; band < BandCount; ++band) {
     const int top = band * BandRows;
     const int bottom = std::min(top + BandRows, height);
-    canvas->FillRect({0, top, width, bottom});
+    FillBlack(bitmap, {0, top, width, bottom});
     for (std::uint32_t i = BandFirst[band]; i < BandFirst[band + 1]; ++i) {
       const TParticle* particle = BandParticles[i];
       particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
@@ -99,18 +90,34 @@ void TParticles::ClearAndPaintInBands() {
   }
 }
 
-void TParticles::EraseAndPaint(const TRect& drawnByOthers) {
-  Image->Canvas()->FillRect(drawnByOthers);
-  // The old discs are reported changed together with the new ones, so they are erased
-  // without telling the bitmap twice.
+void TParticles::EraseOldDiscs(const TRect& drawnByOthers) {
   TBitmap& bitmap = Image->Picture.Bitmap;
-  for (const TRect& disc : LastDiscs) {
-    for (int row = disc.Top; row < disc.Bottom; ++row)
-      std::fill(bitmap.ScanLine(row) + disc.Left, bitmap.ScanLine(row) + disc.Right, 0u);
+  FillBlack(bitmap, drawnByOthers);
+  if (!drawnByOthers.IsEmpty()) bitmap.Changed(drawnByOthers);
+  // The old discs are reported together with the new ones.
+  for (const TRect& disc : LastDiscs) FillBlack(bitmap, disc);
+}
+
+void TParticles::ReportChanges(bool wholeSurface) {
+  TBitmap& bitmap = Image->Picture.Bitmap;
+  const bool eachDisc = !wholeSurface && !FullPresent;
+  const std::size_t previous = LastDiscs.size();
+  LastDiscs.resize(Items.size());
+  for (std::size_t i = 0; i < Items.size(); ++i) {
+    const TRect disc = DiscRect(*Items[i]);
+    if (eachDisc) {
+      const TRect old = i < previous ? LastDiscs[i] : TRect{};
+      if (Intersect(old, disc).IsEmpty()) {
+        if (!old.IsEmpty()) bitmap.Changed(old);
+        bitmap.Changed(disc);
+      } else {
+        bitmap.Changed(Union(old, disc));
+      }
+    }
+    LastDiscs[i] = disc;
   }
-  const int height = Image->Height();
-  for (const TParticle* particle : Items)
-    particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, 0, height);
+  if (!eachDisc) bitmap.Changed();
+  FullPresent = false;
 }
 
 TRect TParticles::DiscRect(const TParticle& particle) const {
@@ -154,6 +161,8 @@ void TParticles::Resize() {
   bitmap.SetPixelFormat(pf32bit);
   for (TParticle* particle : Items) particle->Reset();
   PlanBands();
+  ClearAll = true;
+  FullPresent = true;
 }
 
 void TParticles::SetCount(std::uint32_t count) {

@@ -30,7 +30,8 @@ class TParticles {
   // Clears the surface to black, then paints and moves every particle in list order.
   // Painting draws no random numbers and moving touches no pixels, so all paints followed by
   // all moves equals paint-and-move in list order. The bitmap is told exactly which parts
-  // changed, so that only those are shown again.
+  // changed, so that only those are shown again; what others drew through its canvas since
+  // the last frame is erased too.
   void DrawFrame();
   // Sizes the bitmap to the image control and re-randomises every particle.
   void Resize();
@@ -57,10 +58,13 @@ class TParticles {
   // The whole surface becomes black: band by band, each band cleared and at once painted with
   // the parts of the discs that fall in it, while it is still in cache.
   void ClearAndPaintInBands();
-  // Only what is not black becomes black (the last frame's discs and what others drew since),
-  // then every disc is painted: the same bitmap as a whole clear, for far less work when the
-  // discs cover little of the surface.
-  void EraseAndPaint(const TRect& drawnByOthers);
+  // Only what is not black becomes black (the last frame's discs and what others drew since):
+  // with every disc painted after, the same bitmap as a whole clear, for far less work when
+  // the discs cover little of the surface.
+  void EraseOldDiscs(const TRect& drawnByOthers);
+  // Tells the bitmap what this frame changes: each disc's old and new place, as one rectangle
+  // where they overlap (a particle moves a few pixels), or the whole surface.
+  void ReportChanges(bool wholeSurface);
   // The rectangle a particle's glow may touch, clipped to the surface.
   TRect DiscRect(const TParticle& particle) const;
 
@@ -88,6 +92,8 @@ class TParticles {
   // Where the last frame painted: every pixel outside these (and outside what others drew
   // since) is black.
   std::vector<TRect> LastDiscs;
+  // The bitmap was made anew: nothing is known of its pixels until a whole clear.
+  bool ClearAll = true;
   // Show the whole surface again after the next frame (new population, colour mode switched).
   bool FullPresent = true;
 };

@@ -1,11 +1,17 @@
-// The one interface every backend implements (headless, GTK, Win32). Only the portable core
-// and the backends include this header; the shell and the engine never do.
+// The interface between the UI layer's portable core and its backends (headless, GTK, Win32).
+// Only the core and the backends include it; the build refuses it anywhere else.
 //
-// The core keeps all state and rules; a backend shows that state and reports input back
-// through the core's Input* functions and TTimer::Tick, never to a handler directly.
+// The core keeps all state and makes every decision. A backend shows that state and reports
+// what the window system did through the core's Input* entries and TTimer::Tick, never to a
+// handler directly. Calls from the core to a backend are verbs on TBackend or on a peer
+// (CreateImagePeer, Changed, Present); calls back start with Input (InputKey, InputResize).
+// docs/internals.md draws the whole map.
 #pragma once
 
-#include <cstdint>
+#ifndef GLIMMERDUST_BACKEND_API
+#error "platform/Backend.h belongs to the UI layer's core and its backends only"
+#endif
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +22,7 @@
 
 class TControl;
 class TForm;
+class TImage;
 
 // What changed on a control, for TControlPeer::Changed.
 enum TPeerChange : int {
@@ -35,61 +42,82 @@ class TControlPeer {
   virtual ~TControlPeer() = default;
   // Re-read the named part of the control's state and show it.
   virtual void Changed(TPeerChange what) = 0;
-  // Show rect of an image control's bitmap again.
-  virtual void Invalidate(const TRect& rect) = 0;
-  // Show these parts again: all that changed since the last time. A backend that can repaint
-  // many small areas at once takes them together.
-  virtual void InvalidateRects(const std::vector<TRect>& rects) {
-    for (const TRect& rect : rects) Invalidate(rect);
-  }
-  // The native window, for controls that have one (0 otherwise).
-  virtual std::uintptr_t NativeHandle() const = 0;
-  // Forms: make the window visible / hidden.
-  virtual void Show() {}
-  virtual void Hide() {}
   // Focusable controls: take the keyboard focus.
   virtual void SetFocus() {}
+};
+
+// A form's window.
+class TFormPeer : public TControlPeer {
+ public:
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // The native window (an X window id, an HWND); made on first use.
+  virtual THandle NativeHandle() const = 0;
+};
+
+// An image control's window, which shows its bitmap. The bitmap's memory comes from
+// CreatePixelStore and goes with the store: together they are the three calls of a software
+// framebuffer (create, present parts, destroy).
+//
+// The pixel memory is the truth at any moment between two calls into the backend: the core
+// and the engine write its rows directly, without telling anyone. So a backend that draws into
+// it through a library (text) tells the library first that the memory may have changed and
+// finishes the drawing before it returns, and a backend that shows it reads it as it is.
+class TImagePeer : public TControlPeer {
+ public:
+  // Shows these parts of the bitmap again: everything that changed since the last call.
+  virtual void Present(const std::vector<TRect>& rects) = 0;
 };
 
 class TBackend {
  public:
   virtual ~TBackend() = default;
 
-  // Connects to the window system; throws Exception with a one-line reason when it cannot.
+  // --- the application ---
+  // Connects to the window system; throws ENoDisplay with a one-line reason when it cannot.
   virtual void Initialize() = 0;
   // Runs the message loop until QuitLoop.
   virtual void RunLoop() = 0;
   virtual void QuitLoop() = 0;
   // A modal message box with an error icon and an OK button.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+  // The application's own window (0 where there is none).
+  virtual THandle ApplicationHandle() = 0;
 
-  virtual std::unique_ptr<TControlPeer> CreatePeer(TControl& control) = 0;
+  // --- windows and controls: nullptr where the backend cannot show one (the core then keeps
+  // the control's state all the same) ---
+  virtual std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) = 0;
+  virtual std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) = 0;
+  // The dialog's controls: panels, labels, buttons, the check box, the track bar.
+  virtual std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) = 0;
+
+  // --- bitmaps and text ---
+  // Pixel memory for a bitmap; throws EOutOfResources when there is none.
   virtual std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) = 0;
+  // Draws text into bitmap; returns the rectangle it may have touched (unclipped).
+  virtual TRect RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                           const std::string& text) = 0;
 
-  // Calls tick every intervalMs; returns an id for StopTimer (0 when the system refuses).
+  // --- timers ---
+  // Calls tick every intervalMs; a late tick comes once, never piled up. Returns an id for
+  // StopTimer, 0 when the system refuses.
   virtual std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) = 0;
   virtual void StopTimer(std::uintptr_t id) = 0;
 
+  // --- the system's dialogs ---
   // The system's colour picker, starting from color; false when the user cancels.
   virtual bool RunColorDialog(TColor& color, TForm* owner) = 0;
 
-  // Draws text into bitmap; returns the rectangle it may have touched (unclipped).
-  virtual TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                         const std::string& text) = 0;
-
-  // The application's own window (0 where there is none).
-  virtual std::uintptr_t ApplicationHandle() = 0;
+  // --- the screen and other programs' windows, by their Windows meaning ---
   // The screen area a maximised window covers.
   virtual TRect PrimaryMonitorRect() = 0;
-
-  // The calls the shell makes on the system, by their Windows meaning.
   virtual void SetScreenSaverRunning(bool running) = 0;
   virtual void ShowApplicationWindow(bool show) = 0;
-  virtual std::uintptr_t GetForegroundWindow() = 0;
-  virtual void EnableWindow(std::uintptr_t window, bool enable) = 0;
-  virtual void SetForegroundWindow(std::uintptr_t window) = 0;
+  virtual THandle GetForegroundWindow() = 0;
+  virtual void EnableWindow(THandle window, bool enable) = 0;
+  virtual void SetForegroundWindow(THandle window) = 0;
   // False when window names no window.
-  virtual bool GetWindowRect(std::uintptr_t window, TRect& rect) = 0;
+  virtual bool GetWindowRect(THandle window, TRect& rect) = 0;
 };
 
 // The backend linked into this program, created on first use.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
-#include "platform/Forms.h"
 #include "platform/LayoutValues.h"
 
 int TTrackBar::Clamped(int position) const { return std::clamp(position, FMin, FMax); }
@@ -42,7 +42,7 @@ void TTrackBar::InputScroll(int position) {
   FPosition = Clamped(position);
   // The native slider already shows what the user chose, unless that was out of range.
   if (FPosition != position) PeerChanged(pcState);
-  if (OnChange) Application->Guard([this] { OnChange(this); });
+  if (OnChange) Application->Dispatch([this] { OnChange(this); });
 }
 
 bool TTrackBar::SetProperty(std::string_view name, const TLayoutValue& value) {

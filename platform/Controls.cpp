@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/LayoutValues.h"
@@ -40,10 +41,15 @@ TControl::~TControl() {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-  const TRect bounds = Bounds(left, top, std::max(width, 0), std::max(height, 0));
+  UpdateBounds(Bounds(left, top, width, height), true);
+}
+
+void TControl::UpdateBounds(const TRect& requested, bool tellPeer) {
+  const TRect bounds = Bounds(requested.Left, requested.Top, std::max(requested.Width(), 0),
+                              std::max(requested.Height(), 0));
   if (bounds == FBounds) return;
   FBounds = bounds;
-  PeerChanged(pcBounds);
+  if (tellPeer) PeerChanged(pcBounds);
   RealignChildren();
   BoundsChanged();
 }
@@ -106,7 +112,7 @@ bool TControl::SetEvent(std::string_view name, const TEventHandler& handler) {
 }
 
 void TControl::InputClick() {
-  if (OnClick) Application->Guard([this] { Click(); });
+  if (OnClick) Application->Dispatch([this] { Click(); });
 }
 
 void TControl::Click() {
@@ -114,19 +120,27 @@ void TControl::Click() {
 }
 
 void TControl::InputMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (OnMouseDown) Application->Guard([&] { OnMouseDown(this, button, shift, x, y); });
+  if (OnMouseDown) Application->Dispatch([&] { OnMouseDown(this, button, shift, x, y); });
 }
 
 void TControl::InputMouseMove(TShiftState shift, int x, int y) {
-  if (OnMouseMove) Application->Guard([&] { OnMouseMove(this, shift, x, y); });
+  if (OnMouseMove) Application->Dispatch([&] { OnMouseMove(this, shift, x, y); });
+}
+
+void TControl::InputFocused() {
+  if (TForm* form = GetParentForm(*this)) form->FocusMoved(this);
 }
 
 void TControl::CreatePeers() {
-  if (!FPeer) FPeer = Backend().CreatePeer(*this);
+  if (!FPeer) FPeer = NewPeer();
   for (TControl* child : FControls) child->CreatePeers();
 }
 
-std::uintptr_t TControl::NativeHandle() const { return FPeer ? FPeer->NativeHandle() : 0; }
+std::unique_ptr<TControlPeer> TControl::NewPeer() { return Backend().CreateControlPeer(*this); }
+
+void TControl::PresentChanges() {
+  for (TControl* child : FControls) child->PresentChanges();
+}
 
 void TControl::PeerChanged(int what) const {
   if (FPeer) FPeer->Changed(static_cast<TPeerChange>(what));

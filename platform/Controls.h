@@ -1,4 +1,6 @@
-// Components and controls: ownership, bounds, alignment, cursors and the events every control shares.
+// TComponent (names and ownership) and TControl (parent, bounds, alignment, colour, caption,
+// cursor, visibility and the mouse and click events every control shares), with the event
+// types, shift states, mouse buttons, cursors and virtual-key codes they use.
 #pragma once
 
 #include <cstdint>
@@ -111,23 +113,31 @@ class TControl : public TComponent {
   bool SetProperty(std::string_view name, const TLayoutValue& value) override;
   bool SetEvent(std::string_view name, const TEventHandler& handler) override;
 
-  // Input reported by a backend; handlers run guarded by the application's error display.
+  // Input reported by a backend; each is one event (TApplication::Dispatch).
   // A click, or a dialog key that presses the control.
   virtual void InputClick();
   void InputMouseDown(TMouseButton button, TShiftState shift, int x, int y);
   void InputMouseMove(TShiftState shift, int x, int y);
+  // The window system gave this control the keyboard focus (the user clicked it, say).
+  void InputFocused();
 
-  // The backend's object for this control; created when the form is built.
+  // The backend's object for this control, and those of its children; made when the form is
+  // built (nullptr where the backend shows none).
   TControlPeer* Peer() const { return FPeer.get(); }
   void CreatePeers();
-  // A native window that the backend keeps for this control; 0 before peers exist.
-  std::uintptr_t NativeHandle() const;
+  // Shows what changed in the images among this control and its children since the last call.
+  virtual void PresentChanges();
 
  protected:
+  // The backend's object for a control of this class.
+  virtual std::unique_ptr<TControlPeer> NewPeer();
   // Tells the backend that part of the control's state changed.
   void PeerChanged(int what) const;
   // Runs OnClick, unguarded: a click caused from code lets its errors reach that code.
   void Click();
+  // New bounds; tellPeer is false for bounds the window system reported itself, which must
+  // not be sent back to it (it may have moved on since).
+  void UpdateBounds(const TRect& bounds, bool tellPeer);
   virtual void BoundsChanged() {}
   void RealignChildren();
 

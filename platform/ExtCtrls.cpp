@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
-#include "platform/Forms.h"
 #include "platform/LayoutValues.h"
-
-namespace {
-
-std::vector<TImage*> DamagedImages;
-
-}  // namespace
 
 TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
   Picture.Bitmap.OnChange = [this](const TRect& rect) { BitmapChanged(rect); };
 }
 
-TImage::~TImage() { std::erase(DamagedImages, this); }
+std::unique_ptr<TControlPeer> TImage::NewPeer() { return Backend().CreateImagePeer(*this); }
 
 // Past this many parts a frame is shown whole: cheaper than tracking them one by one.
 constexpr std::size_t MaxDamageRects = 4096;
@@ -26,19 +20,17 @@ void TImage::BitmapChanged(const TRect& rect) {
   const TRect whole{0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()};
   const TRect area = Intersect(rect, whole);
   if (area.IsEmpty()) return;
-  if (FDamage.empty()) DamagedImages.push_back(this);
   const bool wasWhole = FDamage.size() == 1 && FDamage.front() == whole;
   if (wasWhole) return;
   if (area == whole || FDamage.size() >= MaxDamageRects) FDamage.assign(1, whole);
   else FDamage.push_back(area);
 }
 
-void TImage::FlushAllDamage() {
-  for (TImage* image : DamagedImages) {
-    if (image->Peer() != nullptr && !image->FDamage.empty()) image->Peer()->InvalidateRects(image->FDamage);
-    image->FDamage.clear();
-  }
-  DamagedImages.clear();
+void TImage::PresentChanges() {
+  if (FDamage.empty()) return;
+  // The peer NewPeer made.
+  if (auto* peer = static_cast<TImagePeer*>(Peer())) peer->Present(FDamage);
+  FDamage.clear();
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
@@ -111,7 +103,7 @@ void TTimer::SetOnTimer(TNotifyEvent handler) {
 }
 
 void TTimer::Tick() {
-  if (FEnabled && FOnTimer) Application->Guard([this] { FOnTimer(this); });
+  if (FEnabled && FOnTimer) Application->Dispatch([this] { FOnTimer(this); });
 }
 
 bool TTimer::SetProperty(std::string_view name, const TLayoutValue& value) {

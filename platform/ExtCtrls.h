@@ -1,4 +1,4 @@
-// The image control that shows a bitmap, the panel, and the timer.
+// TImage (the control that shows a bitmap), TPanel (a container with bevels) and TTimer.
 #pragma once
 
 #include <cstdint>
@@ -10,20 +10,20 @@
 class TImage : public TControl {
  public:
   TImage(TComponent* owner, TControl* parent);
-  ~TImage() override;
 
   TPicture Picture;
   TCanvas* Canvas() { return Picture.Bitmap.Canvas(); }
 
-  // The parts of the bitmap changed since the backend was last told.
-  const std::vector<TRect>& Damage() const { return FDamage; }
-  // Tells the backends what changed in every image, once per dispatched event, so that a
-  // frame drawn in many strokes is shown once.
-  static void FlushAllDamage();
+  // Tells the peer what changed in the bitmap since it was last told.
+  void PresentChanges() override;
+
+ protected:
+  std::unique_ptr<TControlPeer> NewPeer() override;
 
  private:
   void BitmapChanged(const TRect& rect);
 
+  // The parts of the bitmap changed since the peer was last told.
   std::vector<TRect> FDamage;
 };
 

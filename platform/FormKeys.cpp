@@ -52,7 +52,9 @@ void TForm::SetActiveControl(TControl* control) {
   if (control->Peer() != nullptr) control->Peer()->SetFocus();
 }
 
-void TForm::InputFocus(TControl* control) {
+void TForm::FocusMoved(TControl* control) {
+  // A window that does not show cannot have had the user's focus.
+  if (!FShowing) return;
   const std::vector<TControl*> order = FocusOrder();
   if (std::find(order.begin(), order.end(), control) != order.end()) FActiveControl = control;
 }

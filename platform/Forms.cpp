@@ -2,21 +2,11 @@
 
 #include <cstdlib>
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/ComponentClasses.h"
-#include "platform/ExtCtrls.h"
 #include "platform/LayoutValues.h"
 #include "platform/SysUtils.h"
-#include "platform/os/Os.h"
-
-// Never destroyed: its components go in Shutdown(), and nothing may outlive the backend.
-TApplication* Application = new TApplication;
-
-namespace {
-
-std::vector<std::string> Arguments;
-
-}  // namespace
 
 TForm::TForm(TComponent* owner) : TControl(owner, nullptr) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
@@ -24,24 +14,33 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr) {
 
 TForm::~TForm() = default;
 
-void TForm::SetParentWindow(HWND window) {
+std::unique_ptr<TControlPeer> TForm::NewPeer() { return Backend().CreateFormPeer(*this); }
+
+// The peer NewPeer made.
+TFormPeer* TForm::FormPeer() const { return static_cast<TFormPeer*>(Peer()); }
+
+bool TForm::CoversScreen() const { return FWindowState == wsMaximized && FParentWindow == 0; }
+
+void TForm::SetParentWindow(THandle window) {
   FParentWindow = window;
   PeerChanged(pcParentWindow);
 }
+
+THandle TForm::NativeHandle() const { return FormPeer() != nullptr ? FormPeer()->NativeHandle() : 0; }
 
 void TForm::WndProc(TMessage& message) {
   if (message.Msg == WM_CLOSE) Close();
 }
 
 void TForm::Perform(TMessage& message) {
-  Application->Guard([&] { WindowProc(message); });
+  Application->Dispatch([&] { WindowProc(message); });
 }
 
 void TForm::Show() {
   if (FShowing) return;
   FShowing = true;
-  if (OnShow) Application->Guard([this] { OnShow(this); });
-  if (FWindowState == wsMaximized && FParentWindow == 0) {
+  if (OnShow) Application->Dispatch([this] { OnShow(this); });
+  if (CoversScreen()) {
     const TRect screen = Backend().PrimaryMonitorRect();
     SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
   } else if (FPosition == poScreenCenter) {
@@ -49,7 +48,7 @@ void TForm::Show() {
     SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2, Width(),
               Height());
   }
-  if (Peer() != nullptr) Peer()->Show();
+  if (FormPeer() != nullptr) FormPeer()->Show();
   if (FActiveControl == nullptr) {
     const std::vector<TControl*> order = FocusOrder();
     if (!order.empty()) SetActiveControl(order.front());
@@ -57,7 +56,7 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-  if (FShowing && Peer() != nullptr) Peer()->Hide();
+  if (FShowing && FormPeer() != nullptr) FormPeer()->Hide();
   FShowing = false;
   if (Application->MainForm() == this) Application->Terminate();
 }
@@ -95,19 +94,21 @@ bool TForm::SetEvent(std::string_view name, const TEventHandler& handler) {
   return TControl::SetEvent(name, handler);
 }
 
-void TForm::InputKeyDown(Word key, TShiftState shift) {
-  if (OnKeyDown) Application->Guard([&] { OnKeyDown(this, key, shift); });
+bool TForm::InputKey(Word key, TShiftState shift) {
+  if (InputDialogKey(key, shift)) return true;
+  if (OnKeyDown) Application->Dispatch([&] { OnKeyDown(this, key, shift); });
+  return false;
 }
 
-void TForm::InputResize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+void TForm::InputResize(int width, int height) { UpdateBounds(Bounds(Left(), Top(), width, height), false); }
 
-void TForm::InputMoved(int left, int top) { SetBounds(left, top, Width(), Height()); }
+void TForm::InputMoved(int left, int top) { UpdateBounds(Bounds(left, top, Width(), Height()), false); }
 
 void TForm::InputWindowLost() { Close(); }
 
 void TForm::BoundsChanged() {
   // The form's handlers may rely on what OnCreate built, so no resize reaches them earlier.
-  if (FCreated && OnResize) Application->Guard([this] { OnResize(this); });
+  if (FCreated && OnResize) Application->Dispatch([this] { OnResize(this); });
 }
 
 void TForm::LoadLayout(const TFormLayout& layout, const TFormBindings& bindings) {
@@ -152,76 +153,19 @@ void TForm::LoadLayout(const TFormLayout& layout, const TFormBindings& bindings)
 void TForm::AfterConstruction() {
   CreatePeers();
   FCreated = true;
-  if (OnCreate) Application->Guard([this] { OnCreate(this); });
+  if (OnCreate) Application->Dispatch([this] { OnCreate(this); });
   if (FVisibleOnCreate) Show();
 }
 
 void TForm::BeforeDestruction() {
   if (FDestroying) return;
   FDestroying = true;
-  if (OnDestroy) Application->Guard([this] { OnDestroy(this); });
+  if (OnDestroy) Application->Dispatch([this] { OnDestroy(this); });
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
-
-void TApplication::Initialize() { Backend().Initialize(); }
-
-void TApplication::Run() {
-  if (FMainForm == nullptr) return;
-  if (!FMainForm->Showing()) FMainForm->Show();
-  if (!FTerminated) Backend().RunLoop();
-}
-
-void TApplication::InputTerminateRequest() {
-  if (FMainForm != nullptr) FMainForm->Close();
-  else Terminate();
-}
-
-void TApplication::Terminate() {
-  FTerminated = true;
-  Backend().QuitLoop();
-}
-
-void TApplication::ShowException(const std::exception& error) {
-  Backend().ShowErrorBox(Title, ErrorDisplayText(error.what()));
-}
-
-void TApplication::Guard(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& error) {
-    ShowException(error);
-  } catch (...) {
-    ShowException(Exception(""));
+TForm* GetParentForm(const TControl& control) {
+  for (const TControl* current = &control; current != nullptr; current = current->Parent()) {
+    if (auto* form = dynamic_cast<const TForm*>(current)) return const_cast<TForm*>(form);
   }
-  TImage::FlushAllDamage();
+  return nullptr;
 }
-
-HWND TApplication::Handle() const { return Backend().ApplicationHandle(); }
-
-std::string TApplication::ExeName() const { return FExeName.empty() ? Os::ExecutablePath() : FExeName; }
-
-void TApplication::Shutdown() {
-  while (!Components().empty()) {
-    TComponent* newest = Components().back();
-    if (auto* form = dynamic_cast<TForm*>(newest)) form->BeforeDestruction();
-    if (!Components().empty() && Components().back() == newest) delete newest;
-  }
-  FMainForm = nullptr;
-  FTerminated = false;
-}
-
-std::string ErrorDisplayText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
-    return message + ".";
-  return message;
-}
-
-int ParamCount() { return Arguments.empty() ? 0 : static_cast<int>(Arguments.size()) - 1; }
-
-std::string ParamStr(int index) {
-  if (index < 0 || index >= static_cast<int>(Arguments.size())) return {};
-  return Arguments[static_cast<std::size_t>(index)];
-}
-
-void SetCommandLine(std::vector<std::string> arguments) { Arguments = std::move(arguments); }

@@ -28,30 +28,32 @@ void TBitmap::Reallocate() {
 
 void TBitmap::Changed(const TRect& rect) {
   const TRect area = rect.IsEmpty() ? TRect{0, 0, FWidth, FHeight} : rect;
-  FChangedArea = Union(FChangedArea, area);
   if (OnChange) OnChange(area);
 }
-
-TRect TBitmap::TakeChangedArea() { return std::exchange(FChangedArea, TRect{}); }
 
 void TCanvas::FillRect(const TRect& rect) {
   const TRect area = Intersect(rect, {0, 0, Bitmap.Width(), Bitmap.Height()});
   if (area.IsEmpty()) return;
   const std::uint32_t pixel = ColorToPixel(Brush.Color);
-  Bitmap.PixelStore().BeginAccess();
   for (int row = area.Top; row < area.Bottom; ++row) {
     std::uint32_t* line = Bitmap.ScanLine(row);
     std::fill(line + area.Left, line + area.Right, pixel);
   }
-  Bitmap.PixelStore().EndAccess();
-  Bitmap.Changed(area);
+  Drawn(area);
 }
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   if (Bitmap.Width() == 0 || Bitmap.Height() == 0 || text.empty()) return;
-  Bitmap.PixelStore().BeginAccess();
-  const TRect drawn = Backend().DrawText(Bitmap, Font, TransparentText, CenteredText, x, y, text);
-  Bitmap.PixelStore().EndAccess();
-  const TRect area = Intersect(drawn, {0, 0, Bitmap.Width(), Bitmap.Height()});
-  if (!area.IsEmpty()) Bitmap.Changed(area);
+  const TRect drawn = Backend().RenderText(Bitmap, Font, TransparentText, CenteredText, x, y, text);
+  Drawn(Intersect(drawn, {0, 0, Bitmap.Width(), Bitmap.Height()}));
+}
+
+void TCanvas::Drawn(const TRect& area) {
+  if (area.IsEmpty()) return;
+  FDrawnArea = Union(FDrawnArea, area);
+  Bitmap.Changed(area);
+}
+
+TRect TCanvas::TakeDrawnArea() {
+  return Intersect(std::exchange(FDrawnArea, TRect{}), {0, 0, Bitmap.Width(), Bitmap.Height()});
 }

@@ -1,4 +1,5 @@
-// Bitmaps, canvases and fonts: the drawing surface of an image control.
+// The drawing surface of an image control: TBitmap (32-bit rows in a backend's pixel
+// memory), TCanvas (brush, pen, font, filling and text), TFont, and the font size units.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +14,13 @@ class TBitmap;
 
 // Pixel memory of one bitmap, allocated by the backend so that it can show the same bytes
 // without copying (a cairo RGB24 surface, a 32-bpp top-down DIB section, a plain buffer).
-// Rows are 0x00RRGGBB words, top row first, Stride words apart.
+// Rows are 0x00RRGGBB words, top row first, Stride words apart; anyone may write them at any
+// time (TImagePeer in platform/Backend.h says what backends do about that).
 class TPixelStore {
  public:
   virtual ~TPixelStore() = default;
   std::uint32_t* Pixels = nullptr;
   std::ptrdiff_t Stride = 0;
-  // Backends flush caches before the engine writes and mark the memory dirty after.
-  virtual void BeginAccess() {}
-  virtual void EndAccess() {}
 };
 
 enum TPixelFormat { pfDevice, pf32bit };
@@ -65,8 +64,16 @@ class TCanvas {
   // The canvas stands for the bitmap's device context.
   TCanvas* Handle() { return this; }
 
+  // The bounds of everything drawn through this canvas since the last call, clipped to the
+  // bitmap, as a device context accumulates them: what a painter that writes the rows itself
+  // did not draw.
+  TRect TakeDrawnArea();
+
  private:
+  void Drawn(const TRect& area);
+
   TBitmap& Bitmap;
+  TRect FDrawnArea;
 };
 
 class TBitmap {
@@ -92,9 +99,6 @@ class TBitmap {
   // Tells whoever shows the bitmap that rect changed (the whole bitmap when rect is empty).
   void Changed(const TRect& rect = {});
   std::function<void(const TRect&)> OnChange;
-  // The bounds of everything reported changed since the last call (the whole bitmap after a
-  // new allocation), so a painter can learn what others drew over its frame.
-  TRect TakeChangedArea();
 
  private:
   void Reallocate();
@@ -104,7 +108,6 @@ class TBitmap {
   TPixelFormat FPixelFormat = pfDevice;
   std::unique_ptr<TPixelStore> Store;
   TCanvas FCanvas;
-  TRect FChangedArea;
 };
 
 struct TPicture {

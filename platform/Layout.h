@@ -6,8 +6,25 @@
 #include <variant>
 #include <vector>
 
-// A number (also colours and cursors), a flag, or a text (also enumeration names such as "alClient").
-using TLayoutValue = std::variant<std::int64_t, bool, std::string_view>;
+// A number (also colours and cursors), a flag, or a text (also enumeration names such as
+// "alClient"), written in layout data as a plain literal.
+class TLayoutValue {
+ public:
+  constexpr TLayoutValue(int number) : FValue(number) {}
+  // Colours: TColor's values all fit an int.
+  constexpr TLayoutValue(std::uint32_t color) : FValue(static_cast<int>(color)) {}
+  constexpr TLayoutValue(bool flag) : FValue(flag) {}
+  constexpr TLayoutValue(const char* text) : FValue(std::string_view(text)) {}
+  constexpr TLayoutValue(std::string_view text) : FValue(text) {}
+
+  // nullptr when the value is of another kind.
+  const int* Number() const { return std::get_if<int>(&FValue); }
+  const bool* Flag() const { return std::get_if<bool>(&FValue); }
+  const std::string_view* Text() const { return std::get_if<std::string_view>(&FValue); }
+
+ private:
+  std::variant<int, bool, std::string_view> FValue;
+};
 
 struct TLayoutProperty {
   std::string_view Name;

@@ -10,17 +10,17 @@
 #include "platform/SysUtils.h"
 
 inline int LayoutInt(const TLayoutValue& value) {
-  if (const auto* number = std::get_if<std::int64_t>(&value)) return static_cast<int>(*number);
+  if (const int* number = value.Number()) return *number;
   throw Exception("Layout value is not a number");
 }
 
 inline bool LayoutBool(const TLayoutValue& value) {
-  if (const auto* flag = std::get_if<bool>(&value)) return *flag;
+  if (const bool* flag = value.Flag()) return *flag;
   throw Exception("Layout value is not a flag");
 }
 
 inline std::string_view LayoutText(const TLayoutValue& value) {
-  if (const auto* text = std::get_if<std::string_view>(&value)) return *text;
+  if (const std::string_view* text = value.Text()) return *text;
   throw Exception("Layout value is not a text");
 }
 

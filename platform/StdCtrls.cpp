@@ -1,7 +1,7 @@
 #include "platform/StdCtrls.h"
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
-#include "platform/Forms.h"
 #include "platform/LayoutValues.h"
 
 void TCheckBox::SetChecked(bool checked) {
@@ -12,7 +12,7 @@ void TCheckBox::SetChecked(bool checked) {
 }
 
 void TCheckBox::InputClick() {
-  Application->Guard([this] { SetChecked(!FChecked); });
+  Application->Dispatch([this] { SetChecked(!FChecked); });
 }
 
 bool TCheckBox::SetProperty(std::string_view name, const TLayoutValue& value) {

@@ -1,4 +1,5 @@
-// Basic value types shared by every layer: colours, rectangles, points.
+// The plain values every layer shares: colours (TColor and the bitmap's pixel words),
+// window handles, points and rectangles with their arithmetic.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,9 @@ inline constexpr TColor clBtnFace = 0x00F0F0F0;
 constexpr std::uint32_t ColorToPixel(TColor color) {
   return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
-constexpr TColor PixelToColor(std::uint32_t pixel) { return ColorToPixel(pixel); }
+
+// A window of the window system, as a number: an X window id, a Windows HWND's value.
+using THandle = std::uintptr_t;
 
 struct TPoint {
   int X = 0;

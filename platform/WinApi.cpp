@@ -1,5 +1,6 @@
 #include "platform/WinApi.h"
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
 
 namespace WinApi {

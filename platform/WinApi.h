@@ -4,11 +4,12 @@
 
 #include <cstdint>
 
-#include "platform/Forms.h"
 #include "platform/Graphics.h"
+#include "platform/Types.h"
 
 namespace WinApi {
 
+using HWND = THandle;
 using BOOL = int;
 using UINT = unsigned;
 using HDC = TCanvas*;

@@ -3,8 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Entry.h"
-#include "platform/Forms.h"
 #include "platform/SysUtils.h"
 #include "shell/GlimmerdustU1.h"
 #include "shell/GlimmerdustU2.h"

@@ -1,5 +1,6 @@
 #include "shell/GlimmerdustU1.h"
 
+#include "platform/Application.h"
 #include "platform/WinApi.h"
 
 using namespace WinApi;

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/Application.h"
 #include "platform/SysUtils.h"
 #include "platform/WinApi.h"
 #include "shell/GlimmerdustCredits.h"

@@ -50,7 +50,7 @@ class TForm3 : public TForm {
   // Without a particle system the preview still shows an empty black sky.
   void ClearPreview();
 
-  HWND PreviousForeground = 0;
+  THandle PreviousForeground = 0;
   TParticles* Particles = nullptr;
 };
 

@@ -42,24 +42,6 @@ std::vector<unsigned char> HeadlessTest::ReadSettingsBytes() const {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void ReferenceGlow(TBitmap& bitmap, int x, int y, TColor color) {
-  const int width = bitmap.Width();
-  const int height = bitmap.Height();
-  const int r = TParticle::GlowRadius(height);
-  const long long r2 = static_cast<long long>(r) * r;
-  const long long red = color & 0xFF, green = (color >> 8) & 0xFF, blue = (color >> 16) & 0xFF;
-  for (int row = std::max(0, y - r); row < std::min(y + r, height); ++row) {
-    for (int column = std::max(0, x - r); column < std::min(x + r, width); ++column) {
-      const long long d2 = static_cast<long long>(row - y) * (row - y) + static_cast<long long>(column - x) * (column - x);
-      if (d2 >= r2) continue;
-      const auto r1 = static_cast<std::uint32_t>(red - red * d2 / r2);
-      const auto g1 = static_cast<std::uint32_t>(green - green * d2 / r2);
-      const auto b1 = static_cast<std::uint32_t>(blue - blue * d2 / r2);
-      bitmap.ScanLine(row)[column] = (r1 << 16) | (g1 << 8) | b1;
-    }
-  }
-}
-
 std::uint32_t PixelAt(TBitmap& bitmap, int x, int y) { return bitmap.ScanLine(y)[x]; }
 
 std::vector<std::uint32_t> Snapshot(TBitmap& bitmap) {

@@ -1,5 +1,5 @@
 // Shared fixtures: a fresh headless machine per test, image controls of any size, a private
-// program folder for settings files, and the literal glow the fast one must match.
+// program folder for settings files, and readings of bitmaps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/TParticle.h"
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -46,9 +48,6 @@ class TUnopenableFile {
   std::string ShortFolder;
 #endif
 };
-
-// The glow as the formula states it, one division per channel and pixel.
-void ReferenceGlow(TBitmap& bitmap, int x, int y, TColor color);
 
 std::uint32_t PixelAt(TBitmap& bitmap, int x, int y);
 std::vector<std::uint32_t> Snapshot(TBitmap& bitmap);

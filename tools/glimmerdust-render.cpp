@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/TParticles.h"
+#include "platform/Application.h"
 #include "platform/Classes.h"
 #include "platform/ExtCtrls.h"
-#include "platform/Forms.h"
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 

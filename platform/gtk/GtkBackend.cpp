@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 
+#include "platform/Application.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -67,18 +68,24 @@ void TGtkBackend::QuitLoop() {
   g_main_context_wakeup(nullptr);
 }
 
-std::unique_ptr<TControlPeer> TGtkBackend::CreatePeer(TControl& control) {
-  // Without a display nothing can be shown; the core keeps the state all the same.
-  if (!FInitialized) return std::make_unique<TGtkBlankPeer>();
-  if (auto* form = dynamic_cast<TForm*>(&control)) return std::make_unique<TGtkFormPeer>(*form);
-  if (auto* image = dynamic_cast<TImage*>(&control)) return std::make_unique<TGtkImagePeer>(*image);
+// Without a display nothing can be shown; the core keeps the state all the same.
+std::unique_ptr<TFormPeer> TGtkBackend::CreateFormPeer(TForm& form) {
+  return FInitialized ? std::make_unique<TGtkFormPeer>(form) : nullptr;
+}
+
+std::unique_ptr<TImagePeer> TGtkBackend::CreateImagePeer(TImage& image) {
+  return FInitialized ? std::make_unique<TGtkImagePeer>(image) : nullptr;
+}
+
+std::unique_ptr<TControlPeer> TGtkBackend::CreateControlPeer(TControl& control) {
+  if (!FInitialized) return nullptr;
   if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TGtkPanelPeer>(*panel);
   if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<TGtkBitBtnPeer>(*button);
   if (auto* button = dynamic_cast<TSpeedButton*>(&control)) return std::make_unique<TGtkSpeedButtonPeer>(*button);
   if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TGtkLabelPeer>(*label);
   if (auto* checkBox = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TGtkCheckBoxPeer>(*checkBox);
   if (auto* trackBar = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TGtkTrackBarPeer>(*trackBar);
-  return std::make_unique<TGtkBlankPeer>();
+  return nullptr;
 }
 
 std::unique_ptr<TPixelStore> TGtkBackend::CreatePixelStore(int width, int height) {
@@ -103,19 +110,19 @@ void TGtkBackend::ShowApplicationWindow(bool show) {
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-std::uintptr_t TGtkBackend::GetForegroundWindow() { return FInitialized ? ActiveWindowId() : 0; }
+THandle TGtkBackend::GetForegroundWindow() { return FInitialized ? ActiveWindowId() : 0; }
 
-void TGtkBackend::EnableWindow(std::uintptr_t window, bool enable) {
+void TGtkBackend::EnableWindow(THandle window, bool enable) {
   if (!enable) FDisabledWindow = window;
   else if (window == FDisabledWindow) FDisabledWindow = 0;
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-void TGtkBackend::SetForegroundWindow(std::uintptr_t window) {
+void TGtkBackend::SetForegroundWindow(THandle window) {
   if (FInitialized) RequestActivation(window);
 }
 
-bool TGtkBackend::GetWindowRect(std::uintptr_t window, TRect& rect) {
+bool TGtkBackend::GetWindowRect(THandle window, TRect& rect) {
   return FInitialized && ForeignWindowRect(window, rect);
 }
 

@@ -38,35 +38,37 @@ class TGtkBackend : public TBackend {
   void QuitLoop() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
 
-  std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
+  std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override;
+  std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+  std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) override;
   std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
 
   std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
   void StopTimer(std::uintptr_t id) override;
 
   bool RunColorDialog(TColor& color, TForm* owner) override;
-  TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                 const std::string& text) override;
+  TRect RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                   const std::string& text) override;
 
   // X11 has no application window apart from the forms.
-  std::uintptr_t ApplicationHandle() override { return 0; }
+  THandle ApplicationHandle() override { return 0; }
   TRect PrimaryMonitorRect() override;
 
   // X11 has no flag for it: the state is kept for whoever asks.
   void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
   bool ScreenSaverRunning() const { return FScreenSaverRunning; }
   void ShowApplicationWindow(bool show) override;
-  std::uintptr_t GetForegroundWindow() override;
-  void EnableWindow(std::uintptr_t window, bool enable) override;
-  void SetForegroundWindow(std::uintptr_t window) override;
-  bool GetWindowRect(std::uintptr_t window, TRect& rect) override;
+  THandle GetForegroundWindow() override;
+  void EnableWindow(THandle window, bool enable) override;
+  void SetForegroundWindow(THandle window) override;
+  bool GetWindowRect(THandle window, TRect& rect) override;
 
   // --- for the peers ---
   bool Initialized() const { return FInitialized; }
   // Forms carry no task-bar button once the program hid its application window.
   bool SkipTaskbar() const { return FSkipTaskbar; }
   // The foreign window EnableWindow(false) named; our forms stay above it, modal (0: none).
-  std::uintptr_t DisabledWindow() const { return FDisabledWindow; }
+  THandle DisabledWindow() const { return FDisabledWindow; }
   void AddForm(TGtkFormPeer* form);
   void RemoveForm(TGtkFormPeer* form);
   // The window of the application's main form, as a parent for dialogs (nullptr: none).
@@ -84,7 +86,7 @@ class TGtkBackend : public TBackend {
   bool FTerminating = false;
   bool FScreenSaverRunning = false;
   bool FSkipTaskbar = false;
-  std::uintptr_t FDisabledWindow = 0;
+  THandle FDisabledWindow = 0;
   std::vector<TGtkFormPeer*> FForms;
 };
 

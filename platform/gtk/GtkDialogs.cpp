@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/gtk/GtkBackend.h"
 #include "platform/gtk/GtkFormPeer.h"

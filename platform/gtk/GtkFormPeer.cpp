@@ -64,7 +64,7 @@ TGtkFormPeer::~TGtkFormPeer() {
 void TGtkFormPeer::Changed(TPeerChange what) {
   switch (what) {
     case pcBounds:
-      if (!FReporting) ApplyBounds();
+      ApplyBounds();
       break;
     case pcCaption:
       gtk_window_set_title(Window(), FForm.Caption().c_str());
@@ -80,15 +80,15 @@ void TGtkFormPeer::Changed(TPeerChange what) {
   }
 }
 
-std::uintptr_t TGtkFormPeer::NativeHandle() const {
+THandle TGtkFormPeer::NativeHandle() const {
   gtk_widget_realize(Toplevel);
   GdkWindow* window = gtk_widget_get_window(Toplevel);
-  return window != nullptr ? static_cast<std::uintptr_t>(GDK_WINDOW_XID(window)) : 0;
+  return window != nullptr ? static_cast<THandle>(GDK_WINDOW_XID(window)) : 0;
 }
 
 void TGtkFormPeer::Show() {
   ApplySystemHints();
-  if (CoversScreen()) {
+  if (FForm.CoversScreen()) {
     // Without a window manager the full-screen request alone leaves the window as it was.
     ApplyBounds();
     gtk_window_fullscreen(Window());
@@ -108,14 +108,12 @@ void TGtkFormPeer::ApplySystemHints() {
   ApplyTransientFor();
 }
 
-bool TGtkFormPeer::CoversScreen() const { return FForm.WindowState() == wsMaximized && FForm.ParentWindow() == 0; }
-
 void TGtkFormPeer::ApplyBounds() {
   const TRect bounds = FForm.BoundsRect();
   const int width = std::max(bounds.Width(), 1);
   const int height = std::max(bounds.Height(), 1);
   // poDefault leaves the place to the window manager.
-  if (FForm.Position() != poDefault || CoversScreen()) gtk_window_move(Window(), bounds.Left, bounds.Top);
+  if (FForm.Position() != poDefault || FForm.CoversScreen()) gtk_window_move(Window(), bounds.Left, bounds.Top);
   gtk_window_resize(Window(), width, height);
   // A window the user cannot resize takes its size from what it holds.
   if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(Layout, width, height);
@@ -135,7 +133,7 @@ void TGtkFormPeer::ApplyParentWindow() {
 void TGtkFormPeer::ApplyTransientFor() {
   GdkWindow* own = gtk_widget_get_window(Toplevel);
   if (own == nullptr) return;  // applied on realize
-  const std::uintptr_t owner = GtkBackend().DisabledWindow();
+  const THandle owner = GtkBackend().DisabledWindow();
   if (owner == FTransientId) return;
   if (owner == 0) {
     ClearTransientFor(own);
@@ -182,11 +180,9 @@ void TGtkFormPeer::StopGrabbing() {
 }
 
 gboolean TGtkFormPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
-  auto* peer = static_cast<TGtkFormPeer*>(self);
-  peer->FReporting = true;
-  peer->FForm.InputMoved(event->x, event->y);
-  peer->FForm.InputResize(event->width, event->height);
-  peer->FReporting = false;
+  TForm& form = static_cast<TGtkFormPeer*>(self)->FForm;
+  form.InputMoved(event->x, event->y);
+  form.InputResize(event->width, event->height);
   return FALSE;
 }
 
@@ -198,19 +194,15 @@ gboolean TGtkFormPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
+// A key the core takes goes no further; any other one the focused control still sees.
 gboolean TGtkFormPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   TForm& form = static_cast<TGtkFormPeer*>(self)->FForm;
-  const Word key = VirtualKeyOf(*event);
-  const TShiftState shift = ShiftStateOf(event->state);
-  // Dialog keys (Tab, Enter, Esc, Space) are the core's; a key it takes goes no further.
-  if (form.InputDialogKey(key, shift)) return TRUE;
-  form.InputKeyDown(key, shift);
-  return FALSE;  // the focused control still sees the key
+  return form.InputKey(VirtualKeyOf(*event), ShiftStateOf(event->state)) ? TRUE : FALSE;
 }
 
 gboolean TGtkFormPeer::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
   auto* peer = static_cast<TGtkFormPeer*>(self);
-  if (!peer->CoversScreen() || peer->FGrabbed || peer->FGrabRetry != 0) return FALSE;
+  if (!peer->FForm.CoversScreen() || peer->FGrabbed || peer->FGrabRetry != 0) return FALSE;
   peer->FGrabAttempts = 0;
   if (!peer->TryGrab()) peer->FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, peer);
   return FALSE;

@@ -1,6 +1,6 @@
 // A form: a toplevel GtkWindow holding a GtkLayout, where child controls sit at the core's
 // positions. Reports close requests, size, position and keys back to the core; a form that
-// covers the screen takes the keyboard and pointer while it is shown.
+// covers the screen takes the keyboard and pointer while it shows.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@
 #include "platform/gtk/GtkPeer.h"
 #include "platform/gtk/GtkPreview.h"
 
-class TGtkFormPeer : public TGtkPeer {
+class TGtkFormPeer : public TFormPeer, public TGtkContainer {
  public:
   explicit TGtkFormPeer(TForm& form);
   ~TGtkFormPeer() override;
@@ -17,9 +17,8 @@ class TGtkFormPeer : public TGtkPeer {
   TGtkFormPeer& operator=(const TGtkFormPeer&) = delete;
 
   void Changed(TPeerChange what) override;
-  void Invalidate(const TRect&) override {}
   // The X window id; realizes the window on first use.
-  std::uintptr_t NativeHandle() const override;
+  THandle NativeHandle() const override;
   void Show() override;
   void Hide() override;
   GtkLayout* ChildArea() override { return GTK_LAYOUT(Layout); }
@@ -39,7 +38,6 @@ class TGtkFormPeer : public TGtkPeer {
   static gboolean OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer self);
   static gboolean RetryGrab(gpointer self);
 
-  bool CoversScreen() const;
   void ApplyBounds();
   void ApplyParentWindow();
   void ApplyTransientFor();
@@ -49,15 +47,12 @@ class TGtkFormPeer : public TGtkPeer {
   TForm& FForm;
   GtkWidget* const Toplevel;
   GtkWidget* const Layout;
-  // Set while the core hears of a size or position the window system chose, so the change
-  // it then reports back is not sent to the window system again.
-  bool FReporting = false;
   bool FGrabbed = false;
   guint FGrabRetry = 0;
   int FGrabAttempts = 0;
   // The foreign window we are transient for while the program "disables" it (0: none), and
   // the GDK window for the last one we were.
-  std::uintptr_t FTransientId = 0;
+  THandle FTransientId = 0;
   GdkWindow* FTransientOwner = nullptr;
   // Set while the form lives inside another program's window (TForm::ParentWindow).
   std::unique_ptr<TGtkHostedWindow> FHosted;

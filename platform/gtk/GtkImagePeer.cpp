@@ -43,14 +43,9 @@ void TGtkImagePeer::Changed(TPeerChange what) {
   }
 }
 
-void TGtkImagePeer::Invalidate(const TRect& rect) {
-  if (rect.IsEmpty()) return;
-  gtk_widget_queue_draw_area(Area, rect.Left, rect.Top, rect.Width(), rect.Height());
-}
-
 // Straight to the window when it can take the pixels as they are; otherwise one region for
 // all the parts, so that GTK repaints exactly those and nothing between them.
-void TGtkImagePeer::InvalidateRects(const std::vector<TRect>& rects) {
+void TGtkImagePeer::Present(const std::vector<TRect>& rects) {
   if (Presenter.Bound() && gtk_widget_get_mapped(Area)) {
     Presenter.Show(Image.Picture.Bitmap, rects);
     return;
@@ -102,7 +97,7 @@ gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
     peer->Presenter.Show(bitmap, peer->ExposedRects);
     return FALSE;
   }
-  // The engine writes rows without telling cairo; the cached copy must not be used.
+  // The rows may have been written since cairo last looked at them.
   cairo_surface_mark_dirty(store->Surface);
   cairo_set_source_surface(cr, store->Surface, 0, 0);
   for (const TRect& part : peer->ExposedRects) {

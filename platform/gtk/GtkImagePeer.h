@@ -1,5 +1,5 @@
-// The image control: a drawing area that paints the bitmap's cairo surface and reports
-// buttons and motion.
+// The image control: a drawing area that shows the bitmap straight on its X window (cairo
+// where it cannot) and reports buttons and motion.
 #pragma once
 
 #include <vector>
@@ -8,7 +8,7 @@
 #include "platform/gtk/GtkPeer.h"
 #include "platform/gtk/GtkXPresenter.h"
 
-class TGtkImagePeer : public TGtkPeer {
+class TGtkImagePeer : public TImagePeer {
  public:
   explicit TGtkImagePeer(TImage& image);
   ~TGtkImagePeer() override;
@@ -16,9 +16,7 @@ class TGtkImagePeer : public TGtkPeer {
   TGtkImagePeer& operator=(const TGtkImagePeer&) = delete;
 
   void Changed(TPeerChange what) override;
-  void Invalidate(const TRect& rect) override;
-  void InvalidateRects(const std::vector<TRect>& rects) override;
-  std::uintptr_t NativeHandle() const override { return 0; }
+  void Present(const std::vector<TRect>& rects) override;
 
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);

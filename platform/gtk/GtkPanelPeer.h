@@ -5,7 +5,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/gtk/GtkWidgetPeer.h"
 
-class TGtkPanelPeer : public TGtkWidgetPeer {
+class TGtkPanelPeer : public TGtkWidgetPeer, public TGtkContainer {
  public:
   explicit TGtkPanelPeer(TPanel& panel);
 

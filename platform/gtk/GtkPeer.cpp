@@ -11,7 +11,7 @@ namespace {
 
 GtkLayout* ParentArea(const TControl& control) {
   if (control.Parent() == nullptr) return nullptr;
-  auto* parent = dynamic_cast<TGtkPeer*>(control.Parent()->Peer());
+  auto* parent = dynamic_cast<TGtkContainer*>(control.Parent()->Peer());
   return parent != nullptr ? parent->ChildArea() : nullptr;
 }
 

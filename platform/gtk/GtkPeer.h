@@ -1,5 +1,5 @@
-// What every GTK peer shares: a place for child controls, the peer that shows nothing, and
-// the bitmap memory as a cairo surface.
+// What the GTK peers share: a place for child controls, colours and cursors, placing widgets
+// at the core's bounds, and the bitmap memory as a cairo surface.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -7,18 +7,11 @@
 #include "platform/Backend.h"
 #include "platform/Controls.h"
 
-class TGtkPeer : public TControlPeer {
+// A peer whose control holds children (forms, panels): where their widgets go.
+class TGtkContainer {
  public:
-  // Where the widgets of this control's children go (nullptr: it shows no children).
-  virtual GtkLayout* ChildArea() { return nullptr; }
-};
-
-// For control classes this backend cannot show yet: the core keeps their state all the same.
-class TGtkBlankPeer : public TGtkPeer {
- public:
-  void Changed(TPeerChange) override {}
-  void Invalidate(const TRect&) override {}
-  std::uintptr_t NativeHandle() const override { return 0; }
+  virtual ~TGtkContainer() = default;
+  virtual GtkLayout* ChildArea() = 0;
 };
 
 // Sets cr's source to a TColor (0x00BBGGRR).
@@ -42,9 +35,6 @@ class TGtkPixelStore : public TPixelStore {
   ~TGtkPixelStore() override;
   TGtkPixelStore(const TGtkPixelStore&) = delete;
   TGtkPixelStore& operator=(const TGtkPixelStore&) = delete;
-
-  void BeginAccess() override { cairo_surface_flush(Surface); }
-  void EndAccess() override { cairo_surface_mark_dirty(Surface); }
 
   cairo_surface_t* Surface = nullptr;
   int ShmId = -1;

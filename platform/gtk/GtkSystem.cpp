@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -106,16 +107,27 @@ bool ForeignWindowRect(std::uintptr_t id, TRect& rect) {
 
 namespace {
 
-int OnDisplayLost(Display* display) {
-  // Xlib allows no return from here; only async-signal-safe work is wise this late.
-  std::fprintf(stderr, "%s: lost the connection to display \"%s\"\n", g_get_prgname(), DisplayString(display));
-  std::fflush(stderr);
+// Made when the display is opened: when it is lost, nothing may be formatted any more.
+char DisplayLostMessage[512];
+std::size_t DisplayLostLength = 0;
+
+int OnDisplayLost(Display*) {
+  // Xlib allows no return from here and the program may be in any state: write, and leave.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, DisplayLostMessage, DisplayLostLength);
   _exit(1);
 }
 
 }  // namespace
 
-void ReportDisplayLoss() { XSetIOErrorHandler(OnDisplayLost); }
+void ReportDisplayLoss() {
+  GdkDisplay* display = X11Display();
+  const char* name = display != nullptr ? DisplayString(GDK_DISPLAY_XDISPLAY(display)) : "";
+  const int length = std::snprintf(DisplayLostMessage, sizeof(DisplayLostMessage),
+                                   "glimmerdust: lost the connection to display \"%s\"\n", name);
+  DisplayLostLength = std::min(static_cast<std::size_t>(std::max(length, 0)), sizeof(DisplayLostMessage) - 1);
+  if (DisplayLostLength > 0) DisplayLostMessage[DisplayLostLength - 1] = '\n';  // also when a long name was cut
+  XSetIOErrorHandler(OnDisplayLost);
+}
 
 void ClearTransientFor(GdkWindow* window) {
   GdkDisplay* display = X11Display();

@@ -6,16 +6,13 @@
 #include "platform/gtk/GtkBackend.h"
 #include "platform/gtk/GtkPeer.h"
 
-namespace {
-
-
-}  // namespace
-
-TRect TGtkBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+TRect TGtkBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                             const std::string& text) {
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0 || text.empty()) return {};
 
+  // The rows may have been written since cairo last looked at them.
+  cairo_surface_mark_dirty(store->Surface);
   cairo_t* cr = cairo_create(store->Surface);
   PangoLayout* layout = pango_cairo_create_layout(cr);
   pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
@@ -55,6 +52,7 @@ TRect TGtkBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent
 
   g_object_unref(layout);
   cairo_destroy(cr);
+  // The glyphs are in the rows before anyone reads them.
   cairo_surface_flush(store->Surface);
   return Union(box, Bounds(originX + ink.x, originY + ink.y, ink.width, ink.height));
 }

@@ -4,13 +4,6 @@
 
 namespace {
 
-TForm* FormOf(const TControl& control) {
-  for (TControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
-    if (auto* form = dynamic_cast<TForm*>(parent)) return form;
-  }
-  return nullptr;
-}
-
 // Adwaita gives buttons a 34-pixel minimum height; the dialog's are 27 high.
 constexpr const char* CompactCss =
     ".glimmerdust-compact { min-height: 0; min-width: 0; padding: 2px 4px; }"
@@ -53,13 +46,12 @@ void TGtkWidgetPeer::Changed(TPeerChange what) {
 void TGtkWidgetPeer::SetFocus() { gtk_widget_grab_focus(Widget); }
 
 gboolean TGtkWidgetPeer::OnFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
-  TControl& control = static_cast<TGtkWidgetPeer*>(self)->Control;
-  if (TForm* form = FormOf(control)) form->InputFocus(&control);
+  static_cast<TGtkWidgetPeer*>(self)->Control.InputFocused();
   return FALSE;
 }
 
 PangoFontDescription* TGtkWidgetPeer::NewFormFont() const {
-  const TForm* form = FormOf(Control);
+  const TForm* form = GetParentForm(Control);
   const TFont font = form != nullptr ? form->Font : TFont{};
   PangoFontDescription* description = pango_font_description_new();
   // Set as a name, never parsed. A face the system lacks falls back to a sans-serif one with

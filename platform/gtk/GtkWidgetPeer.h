@@ -5,7 +5,7 @@
 #include "platform/Forms.h"
 #include "platform/gtk/GtkPeer.h"
 
-class TGtkWidgetPeer : public TGtkPeer {
+class TGtkWidgetPeer : public TControlPeer {
  public:
   ~TGtkWidgetPeer() override;
   TGtkWidgetPeer(const TGtkWidgetPeer&) = delete;
@@ -13,8 +13,6 @@ class TGtkWidgetPeer : public TGtkPeer {
 
   // Bounds and visibility here; the rest is the control's own.
   void Changed(TPeerChange what) override;
-  void Invalidate(const TRect&) override {}
-  std::uintptr_t NativeHandle() const override { return 0; }
   void SetFocus() override;
 
  protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/Application.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -21,20 +22,52 @@ class THeadlessPixelStore : public TPixelStore {
   std::vector<std::uint32_t> Memory;
 };
 
-// Keeps what a screen would show of its control.
-class THeadlessPeer : public TControlPeer {
+// What every headless peer keeps: what the core told it, in order, and the focus.
+class THeadlessRecord {
  public:
-  explicit THeadlessPeer(TControl& control) : Control(control) {}
-  void Changed(TPeerChange what) override { Changes.push_back(what); }
-  void Invalidate(const TRect& rect) override { Pending.push_back(rect); }
-  std::uintptr_t NativeHandle() const override { return reinterpret_cast<std::uintptr_t>(&Control); }
-  void SetFocus() override { Headless().NativeFocus = &Control; }
-
+  explicit THeadlessRecord(TControl& control) : Control(control) {}
+  virtual ~THeadlessRecord() = default;
   TControl& Control;
-  std::vector<std::uint32_t> Presented;  // images: width * height words
-  std::vector<TRect> Pending;            // invalidated since the last present
   std::vector<TPeerChange> Changes;
 };
+
+template <class Interface>
+class THeadlessPeer : public Interface, public THeadlessRecord {
+ public:
+  using THeadlessRecord::THeadlessRecord;
+  void Changed(TPeerChange what) override { Changes.push_back(what); }
+  void SetFocus() override { Headless().NativeFocus = &Control; }
+};
+
+// A window: like a real window system, it reports the bounds it was given back to the core,
+// later, as the answer to the request.
+class THeadlessFormPeer : public THeadlessPeer<TFormPeer> {
+ public:
+  explicit THeadlessFormPeer(TForm& form) : THeadlessPeer(form), Form(form) {}
+  // A window that is gone reports nothing more.
+  ~THeadlessFormPeer() override { Headless().ForgetReports(Form); }
+  void Changed(TPeerChange what) override {
+    THeadlessPeer::Changed(what);
+    if (what == pcBounds) Headless().ReportBounds(Form, Form.BoundsRect());
+  }
+  void Show() override {}
+  void Hide() override {}
+  THandle NativeHandle() const override { return reinterpret_cast<THandle>(&Control); }
+
+  TForm& Form;
+};
+
+// Keeps what a screen would show of its image.
+class THeadlessImagePeer : public THeadlessPeer<TImagePeer> {
+ public:
+  using THeadlessPeer::THeadlessPeer;
+  void Present(const std::vector<TRect>& rects) override { Pending.insert(Pending.end(), rects.begin(), rects.end()); }
+
+  std::vector<std::uint32_t> Presented;  // width * height words
+  std::vector<TRect> Pending;            // presented since the screen was last painted
+};
+
+THeadlessImagePeer& ImagePeerOf(const TImage& image) { return dynamic_cast<THeadlessImagePeer&>(*image.Peer()); }
 
 }  // namespace
 
@@ -45,6 +78,7 @@ void THeadlessBackend::Initialize() {
 void THeadlessBackend::RunLoop() {
   QuitRequested = false;
   while (!QuitRequested && !Script.empty()) {
+    DeliverWindowReports();
     auto step = std::move(Script.front());
     Script.pop_front();
     step();
@@ -55,8 +89,16 @@ void THeadlessBackend::ShowErrorBox(const std::string& caption, const std::strin
   ErrorBoxes.push_back({caption, text});
 }
 
-std::unique_ptr<TControlPeer> THeadlessBackend::CreatePeer(TControl& control) {
-  return std::make_unique<THeadlessPeer>(control);
+std::unique_ptr<TFormPeer> THeadlessBackend::CreateFormPeer(TForm& form) {
+  return std::make_unique<THeadlessFormPeer>(form);
+}
+
+std::unique_ptr<TImagePeer> THeadlessBackend::CreateImagePeer(TImage& image) {
+  return std::make_unique<THeadlessImagePeer>(image);
+}
+
+std::unique_ptr<TControlPeer> THeadlessBackend::CreateControlPeer(TControl& control) {
+  return std::make_unique<THeadlessPeer<TControlPeer>>(control);
 }
 
 std::unique_ptr<TPixelStore> THeadlessBackend::CreatePixelStore(int width, int height) {
@@ -72,6 +114,7 @@ std::uintptr_t THeadlessBackend::StartTimer(unsigned intervalMs, std::function<v
 void THeadlessBackend::StopTimer(std::uintptr_t id) { Timers.erase(id); }
 
 void THeadlessBackend::AdvanceTime(unsigned ms) {
+  DeliverWindowReports();
   const unsigned target = Now + ms;
   for (;;) {
     auto next = Timers.end();
@@ -87,6 +130,22 @@ void THeadlessBackend::AdvanceTime(unsigned ms) {
   Now = target;
 }
 
+void THeadlessBackend::ReportBounds(TForm& form, const TRect& bounds) { WindowReports.push_back({&form, bounds}); }
+
+void THeadlessBackend::ForgetReports(const TForm& form) {
+  std::erase_if(WindowReports, [&form](const TWindowReport& report) { return report.Form == &form; });
+}
+
+void THeadlessBackend::DeliverWindowReports() {
+  // What is pending now; reports these cause come with the next delivery, as in a real loop.
+  for (std::size_t count = WindowReports.size(); count > 0 && !WindowReports.empty(); --count) {
+    const TWindowReport report = WindowReports.front();
+    WindowReports.pop_front();
+    report.Form->InputMoved(report.Bounds.Left, report.Bounds.Top);
+    report.Form->InputResize(report.Bounds.Width(), report.Bounds.Height());
+  }
+}
+
 bool THeadlessBackend::RunColorDialog(TColor& color, TForm*) {
   ColorDialogStarts.push_back(color);
   if (!ColorDialogAnswer) return false;
@@ -96,8 +155,8 @@ bool THeadlessBackend::RunColorDialog(TColor& color, TForm*) {
 
 // Glyphs are solid cells: each character a block 0.5 em wide and 1 em high, 1 pixel apart,
 // so tests can tell where text went without a font engine.
-TRect THeadlessBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                                 const std::string& text) {
+TRect THeadlessBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                                   const std::string& text) {
   const int height = std::max(1, FontPixelHeight(font.Size));
   const int cell = std::max(2, height / 2);
   const int width = static_cast<int>(text.size()) * cell;
@@ -115,12 +174,12 @@ TRect THeadlessBackend::DrawText(TBitmap& bitmap, const TFont& font, bool transp
   return Bounds(left, y, width, height);
 }
 
-void THeadlessBackend::EnableWindow(std::uintptr_t window, bool enable) {
+void THeadlessBackend::EnableWindow(THandle window, bool enable) {
   if (enable) DisabledWindows.erase(window);
   else DisabledWindows.insert(window);
 }
 
-bool THeadlessBackend::GetWindowRect(std::uintptr_t window, TRect& rect) {
+bool THeadlessBackend::GetWindowRect(THandle window, TRect& rect) {
   const auto it = ForeignWindows.find(window);
   if (it == ForeignWindows.end()) return false;
   rect = it->second;
@@ -131,45 +190,39 @@ void THeadlessBackend::Reset() {
   *this = THeadlessBackend();
 }
 
-void THeadlessBackend::PressKey(TForm& form, Word key, TShiftState shift) {
-  if (!form.InputDialogKey(key, shift)) form.InputKeyDown(key, shift);
-}
+void THeadlessBackend::PressKey(TForm& form, Word key, TShiftState shift) { form.InputKey(key, shift); }
 
 void THeadlessBackend::FocusByUser(TControl& control) {
   NativeFocus = &control;
-  for (TControl* parent = control.Parent(); parent != nullptr; parent = parent->Parent()) {
-    if (auto* form = dynamic_cast<TForm*>(parent)) form->InputFocus(&control);
-  }
+  control.InputFocused();
 }
 
 const std::vector<TPeerChange>& THeadlessBackend::PeerChanges(const TControl& control) {
-  return static_cast<THeadlessPeer*>(control.Peer())->Changes;
+  return dynamic_cast<THeadlessRecord&>(*control.Peer()).Changes;
 }
 
 const std::vector<std::uint32_t>& THeadlessBackend::PresentedPixels(const TImage& image) {
-  return static_cast<THeadlessPeer*>(image.Peer())->Presented;
+  return ImagePeerOf(image).Presented;
 }
 
-const std::vector<TRect>& THeadlessBackend::PendingRects(const TImage& image) {
-  return static_cast<THeadlessPeer*>(image.Peer())->Pending;
-}
+const std::vector<TRect>& THeadlessBackend::PendingRects(const TImage& image) { return ImagePeerOf(image).Pending; }
 
 void THeadlessBackend::Present(TImage& image) {
-  auto* peer = static_cast<THeadlessPeer*>(image.Peer());
+  THeadlessImagePeer& peer = ImagePeerOf(image);
   TBitmap& bitmap = image.Picture.Bitmap;
   const auto width = static_cast<std::size_t>(bitmap.Width());
-  if (peer->Presented.size() != width * static_cast<std::size_t>(bitmap.Height())) {
-    peer->Presented.assign(width * static_cast<std::size_t>(bitmap.Height()), 0);
+  if (peer.Presented.size() != width * static_cast<std::size_t>(bitmap.Height())) {
+    peer.Presented.assign(width * static_cast<std::size_t>(bitmap.Height()), 0);
   }
-  for (const TRect& rect : peer->Pending) {
+  for (const TRect& rect : peer.Pending) {
     const TRect area = Intersect(rect, {0, 0, bitmap.Width(), bitmap.Height()});
     for (int row = area.Top; row < area.Bottom; ++row) {
       const std::uint32_t* line = bitmap.ScanLine(row);
       std::copy(line + area.Left, line + area.Right,
-                peer->Presented.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * width) + area.Left);
+                peer.Presented.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * width) + area.Left);
     }
   }
-  peer->Pending.clear();
+  peer.Pending.clear();
 }
 
 std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<THeadlessBackend>(); }

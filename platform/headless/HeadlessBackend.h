@@ -28,32 +28,40 @@ class THeadlessBackend : public TBackend {
   void QuitLoop() override { QuitRequested = true; }
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
 
-  std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
+  std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override;
+  std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+  std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) override;
   std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
 
   std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
   void StopTimer(std::uintptr_t id) override;
 
   bool RunColorDialog(TColor& color, TForm* owner) override;
-  TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                 const std::string& text) override;
+  TRect RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                   const std::string& text) override;
 
-  std::uintptr_t ApplicationHandle() override { return ApplicationWindow; }
+  THandle ApplicationHandle() override { return ApplicationWindow; }
   TRect PrimaryMonitorRect() override { return Screen; }
   void SetScreenSaverRunning(bool running) override { ScreenSaverRunning = running; }
   void ShowApplicationWindow(bool show) override { ApplicationWindowShown = show; }
-  std::uintptr_t GetForegroundWindow() override { return ForegroundWindow; }
-  void EnableWindow(std::uintptr_t window, bool enable) override;
-  void SetForegroundWindow(std::uintptr_t window) override { ForegroundWindow = window; }
-  bool GetWindowRect(std::uintptr_t window, TRect& rect) override;
+  THandle GetForegroundWindow() override { return ForegroundWindow; }
+  void EnableWindow(THandle window, bool enable) override;
+  void SetForegroundWindow(THandle window) override { ForegroundWindow = window; }
+  bool GetWindowRect(THandle window, TRect& rect) override;
 
   // --- for tests ---
   // Back to a fresh machine: no windows, no timers, clock at 0, nothing recorded.
   void Reset();
-  // Runs due timers as the clock moves on by ms; a late timer ticks once, not once per missed interval.
+  // Delivers the window system's pending reports, then runs due timers as the clock moves
+  // on by ms; a late timer ticks once, not once per missed interval.
   void AdvanceTime(unsigned ms);
-  // Steps RunLoop performs in order; the loop also ends when none are left.
+  // Steps RunLoop performs in order, each after the window system's pending reports; the
+  // loop also ends when none are left.
   std::deque<std::function<void()>> Script;
+  // The window system reports the bounds it gave form, as it does after every request.
+  void ReportBounds(TForm& form, const TRect& bounds);
+  void ForgetReports(const TForm& form);
+  void DeliverWindowReports();
 
   TRect Screen{0, 0, 1920, 1080};
   // What the user picks in the next colour dialog; empty means Cancel.
@@ -64,19 +72,18 @@ class THeadlessBackend : public TBackend {
   std::vector<THeadlessErrorBox> ErrorBoxes;
   bool ScreenSaverRunning = false;
   bool ApplicationWindowShown = true;
-  std::uintptr_t ApplicationWindow = 1;
-  std::uintptr_t ForegroundWindow = 0;
-  std::set<std::uintptr_t> DisabledWindows;
+  THandle ApplicationWindow = 1;
+  THandle ForegroundWindow = 0;
+  std::set<THandle> DisabledWindows;
   // Windows of other programs, by handle.
-  std::map<std::uintptr_t, TRect> ForeignWindows;
+  std::map<THandle, TRect> ForeignWindows;
   bool QuitRequested = false;
   unsigned Now = 0;
   int ActiveTimers() const { return static_cast<int>(Timers.size()); }
   // The control the window system last gave the keyboard focus to.
   TControl* NativeFocus = nullptr;
 
-  // A key pressed in form's window, taken the way a native backend takes it: dialog keys
-  // first, then the form's own key handling.
+  // A key pressed in form's window.
   static void PressKey(TForm& form, Word key, TShiftState shift = 0);
   // The user puts the focus on control (clicks it, say).
   void FocusByUser(TControl& control);
@@ -85,9 +92,9 @@ class THeadlessBackend : public TBackend {
 
   // What the screen shows of an image: its bitmap as of the last present.
   static const std::vector<std::uint32_t>& PresentedPixels(const TImage& image);
-  // The parts of the image the core asked to show again since the last present.
+  // The parts of the image the core presented since the screen was last painted.
   static const std::vector<TRect>& PendingRects(const TImage& image);
-  // Copies the parts of the image invalidated since the last present to the screen, as a
+  // Paints the screen: copies the parts of the image presented since the last time, as a
   // repaint would.
   static void Present(TImage& image);
 
@@ -99,6 +106,11 @@ class THeadlessBackend : public TBackend {
   };
   std::map<std::uintptr_t, TTimerEntry> Timers;
   std::uintptr_t NextTimerId = 1;
+  struct TWindowReport {
+    TForm* Form;
+    TRect Bounds;
+  };
+  std::deque<TWindowReport> WindowReports;
 };
 
 // The linked backend, for tests.

@@ -1,8 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Entry.h"
-#include "platform/Forms.h"
 #include "platform/Random.h"
 
 int main(int argc, char** argv) {

@@ -2,8 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Entry.h"
-#include "platform/Forms.h"
 #include "platform/Random.h"
 #include "platform/os/Utf16.h"
 

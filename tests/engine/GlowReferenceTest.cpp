@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "LiteralGlow.h"
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/Random.h"
@@ -34,7 +35,7 @@ TEST_F(GlowReferenceTest, FramesMatchTheLiteralFormulaBitForBit) {
       literal->Canvas()->Brush.Color = clBlack;
       literal->Canvas()->FillRect(literal->ClientRect());
       for (const TParticle* p : particles.Particles())
-        ReferenceGlow(literal->Picture.Bitmap, p->X, p->Y, c.RandomColors ? p->GetColor() : 0x00C08040);
+        LiteralGlow(literal->Picture.Bitmap, p->X, p->Y, c.RandomColors ? p->GetColor() : 0x00C08040);
       particles.DrawFrame();
       ASSERT_EQ(Snapshot(image->Picture.Bitmap), Snapshot(literal->Picture.Bitmap))
           << c.Width << "x" << c.Height << " frame " << frame;
@@ -55,10 +56,33 @@ TEST_F(GlowReferenceTest, RandomDiscsMatchTheLiteralFormula) {
       particle.X = static_cast<int>(Random(static_cast<std::uint32_t>(width + 1)));
       particle.Y = static_cast<int>(Random(static_cast<std::uint32_t>(height + 1)));
       const TColor color = Random(0x1000000);
-      ReferenceGlow(literal->Picture.Bitmap, particle.X, particle.Y, color);
+      LiteralGlow(literal->Picture.Bitmap, particle.X, particle.Y, color);
       particle.Step(color);
     }
     ASSERT_EQ(Snapshot(fast->Picture.Bitmap), Snapshot(literal->Picture.Bitmap)) << "radius " << radius;
+  }
+}
+
+// Past the largest radius single precision holds, the glow is divided out plainly: the first
+// radius beyond it, and one of a surface far higher than any screen.
+TEST_F(GlowReferenceTest, RadiiBeyondTheFloatLimitMatchTheLiteralFormula) {
+  for (const int r : {210, 3000}) {
+    // A narrow strip through the disc's centre and its edge keeps the big one small.
+    const int width = std::min(2 * r + 1, 48);
+    auto fast = MakeImage(width, 100 * r);
+    auto literal = MakeImage(width, 100 * r);
+    TParticle particle(fast.get());
+    particle.X = width - 8;
+    particle.Y = r;
+    for (const TColor color : {0x00FFFFFFu, 0x00C08040u, 0x0001FF7Fu}) {
+      particle.DrawGlowRows(color, 0, 2 * r);
+      LiteralGlow(literal->Picture.Bitmap, particle.X, particle.Y, color);
+      for (int row = 0; row < 2 * r; ++row) {
+        const std::uint32_t* line = fast->Picture.Bitmap.ScanLine(row);
+        ASSERT_TRUE(std::equal(line, line + width, literal->Picture.Bitmap.ScanLine(row)))
+            << "radius " << r << " colour " << color << " row " << row;
+      }
+    }
   }
 }
 
@@ -74,7 +98,7 @@ TEST_F(GlowReferenceTest, LargestFloatRadiusMatchesForEveryChannelValue) {
   for (std::uint32_t value = 0; value < 256; ++value) {
     const TColor grey = value * 0x010101;
     particle.DrawGlowRows(grey, 0, 2 * r);
-    ReferenceGlow(literal->Picture.Bitmap, r, r, grey);
+    LiteralGlow(literal->Picture.Bitmap, r, r, grey);
     for (int row = 0; row < 2 * r; ++row) {
       const std::uint32_t* line = fast->Picture.Bitmap.ScanLine(row);
       ASSERT_TRUE(std::equal(line, line + 2 * r + 1, literal->Picture.Bitmap.ScanLine(row)))

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LiteralGlow.h"
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/Random.h"
@@ -60,7 +61,7 @@ std::vector<std::uint32_t> LiteralFrame(TImage& image, const TParticles& particl
   reference->Picture.Bitmap.SetHeight(image.Height());
   reference->Picture.Bitmap.SetWidth(image.Width());
   for (const TParticle* p : particles.Particles())
-    ReferenceGlow(reference->Picture.Bitmap, p->X, p->Y, particles.GetUseRandomColor() ? p->GetColor() : particles.GetColor());
+    LiteralGlow(reference->Picture.Bitmap, p->X, p->Y, particles.GetUseRandomColor() ? p->GetColor() : particles.GetColor());
   return Snapshot(reference->Picture.Bitmap);
 }
 
@@ -80,7 +81,7 @@ TEST_F(PartialFrameTest, WhatIsShownAddsUpToTheBitmapAfterEveryFrame) {
   TParticles particles(Image, true);
   std::size_t shownRects = 0;
   for (int frame = 0; frame < 400; ++frame) {
-    Application->Guard([&] { Disturb(particles, frame); });
+    Application->Dispatch([&] { Disturb(particles, frame); });
     Headless().AdvanceTime(TParticles::FrameInterval);  // a tick draws the frame and tells the screen
     shownRects += THeadlessBackend::PendingRects(*Image).size();
     THeadlessBackend::Present(*Image);

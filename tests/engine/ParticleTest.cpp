@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "LiteralGlow.h"
 #include "TestSupport.h"
 #include "engine/TParticle.h"
 #include "platform/Random.h"
@@ -55,7 +56,7 @@ TEST_F(ParticleTest, GlowIsClippedAtEveryEdgeAndNothingElseIsWritten) {
     literal->Canvas()->Brush.Color = 0x00123456;
     literal->Canvas()->FillRect(literal->ClientRect());
     PaintedAt(*fast, p.X, p.Y, 0x00FFFFFF);
-    ReferenceGlow(literal->Picture.Bitmap, p.X, p.Y, 0x00FFFFFF);
+    LiteralGlow(literal->Picture.Bitmap, p.X, p.Y, 0x00FFFFFF);
     EXPECT_EQ(Snapshot(fast->Picture.Bitmap), Snapshot(literal->Picture.Bitmap)) << p.X << "," << p.Y;
   }
   // A particle at X = W paints only the columns left of it.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,13 @@ class TProbeForm : public TForm {
     LoadLayout(
         {
             {"Probe", "TProbeForm", "", {{"Visible", true}}, {}},
-            {"Image1", "TImage", "", {{"TabOrder", std::int64_t{0}}}, {}},
-            {"Ok", "TBitBtn", "", {{"Kind", "bkOK"}, {"TabOrder", std::int64_t{1}}}, {}},
-            {"Cancel", "TBitBtn", "", {{"Kind", "bkCancel"}, {"TabOrder", std::int64_t{2}}}, {}},
-            {"Panel", "TPanel", "", {{"TabOrder", std::int64_t{3}}}, {}},
+            {"Image1", "TImage", "", {{"TabOrder", 0}}, {}},
+            {"Ok", "TBitBtn", "", {{"Kind", "bkOK"}, {"TabOrder", 1}}, {}},
+            {"Cancel", "TBitBtn", "", {{"Kind", "bkCancel"}, {"TabOrder", 2}}, {}},
+            {"Panel", "TPanel", "", {{"TabOrder", 3}}, {}},
             // Created before the slider but later in tab order.
-            {"Check", "TCheckBox", "Panel", {{"TabOrder", std::int64_t{1}}}, {}},
-            {"Slider", "TTrackBar", "Panel", {{"TabOrder", std::int64_t{0}}}, {}},
+            {"Check", "TCheckBox", "Panel", {{"TabOrder", 1}}, {}},
+            {"Slider", "TTrackBar", "Panel", {{"TabOrder", 0}}, {}},
             {"Label", "TLabel", "Panel", {}, {}},
             {"Speed", "TSpeedButton", "Panel", {}, {}},
         },
@@ -185,8 +186,8 @@ TEST_F(ControlsTest, PanelChildrenFillTheAreaInsideTheBevels) {
                      {"Panel2",
                       "TPanel",
                       "",
-                      {{"Width", std::int64_t{337}},
-                       {"Height", std::int64_t{233}},
+                      {{"Width", 337},
+                       {"Height", 233},
                        {"BevelOuter", c.Outer},
                        {"BevelInner", c.Inner}},
                       {}},
@@ -240,7 +241,7 @@ TEST_F(ControlsTest, FocusGoesByTabOrderThroughContainersToFocusableControlsOnly
   // The user clicks into a control: the focus follows, unless the control takes none.
   Headless().FocusByUser(*form.Cancel);
   EXPECT_EQ(form.ActiveControl(), form.Cancel);
-  form.InputFocus(form.Speed);
+  form.Speed->InputFocused();
   EXPECT_EQ(form.ActiveControl(), form.Cancel);
   form.Cancel->SetVisible(false);
   EXPECT_EQ(form.FocusOrder(), (std::vector<TControl*>{form.Ok, form.Slider, form.Check}));
@@ -275,17 +276,32 @@ TEST_F(ControlsTest, DialogKeysPressTheButtonsTheFocusAndRolesName) {
   }
 }
 
+// The window system answers each size request with a report, maybe after the next request
+// went out: what it reports is taken, never sent back (which would make the two chase each
+// other), and the last request wins.
+TEST_F(ControlsTest, BoundsTheWindowSystemReportsAreNotSentBackToIt) {
+  TForm form(nullptr);
+  form.CreatePeers();
+  form.SetBounds(0, 0, 100, 80);
+  form.SetBounds(10, 20, 200, 160);
+  Headless().DeliverWindowReports();
+  Headless().DeliverWindowReports();
+  EXPECT_EQ(form.BoundsRect(), (TRect{10, 20, 210, 180}));
+  const auto& changes = THeadlessBackend::PeerChanges(form);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), pcBounds), 2) << "only the two requests reach the window";
+}
+
 // A window with nothing to focus and no buttons leaves every key to its own handler.
 TEST_F(ControlsTest, AFormWithoutControlsHandlesNoDialogKey) {
   TForm form(nullptr);
   form.Show();
-  for (Word key : {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE}) EXPECT_FALSE(form.InputDialogKey(key, 0)) << key;
+  for (Word key : {VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE}) EXPECT_FALSE(form.InputKey(key, 0)) << key;
   EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
 TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixels) {
   TForm form(nullptr);
-  form.LoadLayout({{"Probe", "TForm", "", {{"Font.Name", "MS Sans Serif"}, {"Font.Height", std::int64_t{-13}}}, {}}},
+  form.LoadLayout({{"Probe", "TForm", "", {{"Font.Name", "MS Sans Serif"}, {"Font.Height", -13}}, {}}},
                   {});
   EXPECT_EQ(form.Font.Name, "MS Sans Serif");
   EXPECT_EQ(FontPixelHeight(form.Font.Size), 13);

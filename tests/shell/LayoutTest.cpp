@@ -48,7 +48,7 @@ TEST_F(LayoutTest, LoadingRejectsNamesThatDoNotExist) {
   };
   const TFormBindings bindings{{Handler("Handle", &TProbe::Handle)}, {}};
   const TFormLayout faulty[] = {
-      {{"Probe", "TProbe", "", {{"Colour", std::int64_t{0}}}, {}}},
+      {{"Probe", "TProbe", "", {{"Colour", 0}}, {}}},
       {{"Probe", "TProbe", "", {}, {{"OnCreate", "Missing"}}}},
       {{"Probe", "TProbe", "", {}, {}}, {"Image1", "TNoSuchClass", "", {}, {}}},
       {{"Probe", "TProbe", "", {}, {}}, {"Image1", "TImage", "Panel9", {}, {}}},

@@ -7,7 +7,7 @@ namespace {
 
 class PreviewWindowTest : public HeadlessTest {
  protected:
-  static constexpr HWND Host = 1234;
+  static constexpr THandle Host = 1234;
   void SetUp() override {
     HeadlessTest::SetUp();
     Headless().ForeignWindows[Host] = {100, 50, 252, 162};  // 152 x 112

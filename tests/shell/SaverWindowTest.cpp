@@ -50,9 +50,9 @@ TEST_F(SaverWindowTest, TheTwelfthMouseMoveCloses) {
 
 TEST_F(SaverWindowTest, AnyKeyAndEachButtonClose) {
   const std::function<void()> inputs[] = {
-      [] { Form1->InputKeyDown('Q', 0); },
-      [] { Form1->InputKeyDown(0x12 /* Alt */, 0); },
-      [] { Form1->InputKeyDown(0x79 /* F10 */, 0); },
+      [] { Form1->InputKey('Q', 0); },
+      [] { Form1->InputKey(0x12 /* Alt */, 0); },
+      [] { Form1->InputKey(0x79 /* F10 */, 0); },
       [] { Form1->Image1->InputMouseDown(mbLeft, 0, 1, 1); },
       [] { Form1->Image1->InputMouseDown(mbRight, 0, 1, 1); },
       [] { Form1->Image1->InputMouseDown(mbMiddle, 0, 1, 1); },

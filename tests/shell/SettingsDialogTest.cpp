@@ -41,7 +41,7 @@ void Key(Word key, TShiftState shift = 0) { THeadlessBackend::PressKey(*Form3, k
 
 class SettingsDialogTest : public HeadlessTest {
  protected:
-  static constexpr HWND HostPage = 777;
+  static constexpr THandle HostPage = 777;
   static constexpr std::uint32_t Seed = 4711;
 
   void SetUp() override {

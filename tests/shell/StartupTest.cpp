@@ -32,7 +32,7 @@ TEST_F(StartupTest, FirstArgumentPicksTheMode) {
 TEST_F(StartupTest, RunsTheSaverUntilItClosesAndReturnsZero) {
   SetCommandLine({"glimmerdust", "/s"});
   Headless().Script.push_back([] { Headless().AdvanceTime(200); });
-  Headless().Script.push_back([] { Form1->InputKeyDown('A', 0); });
+  Headless().Script.push_back([] { Form1->InputKey('A', 0); });
   EXPECT_EQ(ProgramMain(), 0);
   EXPECT_EQ(Application->Title, "Glimmerdust XE");
   EXPECT_EQ(Application->MainForm(), Form1);

@@ -1,5 +1,5 @@
 // The glow as its formula reads, one division per channel and pixel: the yardstick the
-// engine's fast drawing is timed against.
+// engine's fast drawing must match bit for bit (tests) and is timed against (benchmarks).
 #pragma once
 
 #include <algorithm>

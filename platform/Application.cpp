@@ -1,0 +1,71 @@
+#include "platform/Application.h"
+
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "platform/os/Os.h"
+
+// Never destroyed: its components go in Shutdown(), and nothing may outlive the backend.
+TApplication* Application = new TApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+void TApplication::Initialize() { Backend().Initialize(); }
+
+void TApplication::Run() {
+  if (FMainForm == nullptr) return;
+  if (!FMainForm->Showing()) FMainForm->Show();
+  if (!FTerminated) Backend().RunLoop();
+}
+
+void TApplication::InputTerminateRequest() {
+  if (FMainForm != nullptr) FMainForm->Close();
+  else Terminate();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  Backend().QuitLoop();
+}
+
+void TApplication::ShowException(const std::exception& error) {
+  Backend().ShowErrorBox(Title, ErrorDisplayText(error.what()));
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowException(error);
+  } catch (...) {
+    ShowException(Exception(""));
+  }
+  PresentChanges();
+}
+
+// A frame drawn in many strokes within one event reaches the screen once, after the event.
+void TApplication::PresentChanges() {
+  for (TComponent* component : Components()) {
+    if (auto* form = dynamic_cast<TForm*>(component)) form->PresentChanges();
+  }
+}
+
+THandle TApplication::Handle() const { return Backend().ApplicationHandle(); }
+
+std::string TApplication::ExeName() const { return FExeName.empty() ? Os::ExecutablePath() : FExeName; }
+
+void TApplication::Shutdown() {
+  while (!Components().empty()) {
+    TComponent* newest = Components().back();
+    if (auto* form = dynamic_cast<TForm*>(newest)) form->BeforeDestruction();
+    if (!Components().empty() && Components().back() == newest) delete newest;
+  }
+  FMainForm = nullptr;
+  FTerminated = false;
+}
+
+std::string ErrorDisplayText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+    return message + ".";
+  return message;
+}
