@@ -46,8 +46,9 @@ class TControlPeer {
   virtual void SetFocus() {}
 };
 
-// A form's window.
-class TFormPeer : public TControlPeer {
+// A form's window. (TControlPeer is a virtual base, so that a backend may give every peer
+// one base class of its own beside these interfaces.)
+class TFormPeer : public virtual TControlPeer {
  public:
   virtual void Show() = 0;
   virtual void Hide() = 0;
@@ -63,7 +64,7 @@ class TFormPeer : public TControlPeer {
 // and the engine write its rows directly, without telling anyone. So a backend that draws into
 // it through a library (text) tells the library first that the memory may have changed and
 // finishes the drawing before it returns, and a backend that shows it reads it as it is.
-class TImagePeer : public TControlPeer {
+class TImagePeer : public virtual TControlPeer {
  public:
   // Shows these parts of the bitmap again: everything that changed since the last call.
   virtual void Present(const std::vector<TRect>& rects) = 0;

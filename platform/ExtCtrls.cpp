@@ -29,7 +29,7 @@ void TImage::BitmapChanged(const TRect& rect) {
 void TImage::PresentChanges() {
   if (FDamage.empty()) return;
   // The peer NewPeer made.
-  if (auto* peer = static_cast<TImagePeer*>(Peer())) peer->Present(FDamage);
+  if (auto* peer = dynamic_cast<TImagePeer*>(Peer())) peer->Present(FDamage);
   FDamage.clear();
 }
 

@@ -17,7 +17,7 @@ TForm::~TForm() = default;
 std::unique_ptr<TControlPeer> TForm::NewPeer() { return Backend().CreateFormPeer(*this); }
 
 // The peer NewPeer made.
-TFormPeer* TForm::FormPeer() const { return static_cast<TFormPeer*>(Peer()); }
+TFormPeer* TForm::FormPeer() const { return dynamic_cast<TFormPeer*>(Peer()); }
 
 bool TForm::CoversScreen() const { return FWindowState == wsMaximized && FParentWindow == 0; }
 

@@ -3,6 +3,7 @@
 #include "platform/Buttons.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
@@ -29,12 +30,10 @@ void RegisterWindowClass(const wchar_t* name, UINT style) {
     throw Exception("Cannot register the window class");
 }
 
-// The form a window belongs to, looking through its parents.
-TWin32FormPeer* FormOfWindow(HWND window) {
-  for (HWND current = window; current != nullptr; current = GetParent(current)) {
-    if (auto* form = dynamic_cast<TWin32FormPeer*>(TWin32Peer::Of(current))) return form;
-  }
-  return nullptr;
+// The form a window of ours belongs to.
+TForm* FormOfWindow(HWND window) {
+  const TWin32Peer* peer = TWin32Peer::Of(window);
+  return peer != nullptr ? GetParentForm(peer->Control()) : nullptr;
 }
 
 }  // namespace
@@ -83,15 +82,11 @@ bool TWin32Backend::PreTranslate(const void* raw) {
   switch (message.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-      TWin32FormPeer* form = FormOfWindow(message.hwnd);
-      if (form == nullptr) return false;
-      const TShiftState shift = CurrentShiftState();
-      if (form->Form().InputDialogKey(static_cast<Word>(key), shift)) {
-        FSwallowedKeys.insert(key);
-        return true;
-      }
-      form->Form().InputKeyDown(static_cast<Word>(key), shift);
-      return false;  // the focused control still sees the key
+      TForm* form = FormOfWindow(message.hwnd);
+      // A key the core takes goes no further; any other one the focused control still sees.
+      if (form == nullptr || !form->InputKey(static_cast<Word>(key), CurrentShiftState())) return false;
+      FSwallowedKeys.insert(key);
+      return true;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
@@ -101,17 +96,24 @@ bool TWin32Backend::PreTranslate(const void* raw) {
   }
 }
 
-std::unique_ptr<TControlPeer> TWin32Backend::CreatePeer(TControl& control) {
-  if (!FInitialized) return std::make_unique<TWin32BlankPeer>();
-  if (auto* form = dynamic_cast<TForm*>(&control)) return std::make_unique<TWin32FormPeer>(*form);
-  if (auto* image = dynamic_cast<TImage*>(&control)) return std::make_unique<TWin32ImagePeer>(*image);
+// Without the window classes nothing can be shown; the core keeps the state all the same.
+std::unique_ptr<TFormPeer> TWin32Backend::CreateFormPeer(TForm& form) {
+  return FInitialized ? std::make_unique<TWin32FormPeer>(form) : nullptr;
+}
+
+std::unique_ptr<TImagePeer> TWin32Backend::CreateImagePeer(TImage& image) {
+  return FInitialized ? std::make_unique<TWin32ImagePeer>(image) : nullptr;
+}
+
+std::unique_ptr<TControlPeer> TWin32Backend::CreateControlPeer(TControl& control) {
+  if (!FInitialized) return nullptr;
   if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TWin32PanelPeer>(*panel);
   if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<TWin32BitBtnPeer>(*button);
   if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) return std::make_unique<TWin32SpeedButtonPeer>(*speed);
   if (auto* check = dynamic_cast<TCheckBox*>(&control)) return std::make_unique<TWin32CheckBoxPeer>(*check);
   if (auto* track = dynamic_cast<TTrackBar*>(&control)) return std::make_unique<TWin32TrackBarPeer>(*track);
   if (auto* label = dynamic_cast<TLabel*>(&control)) return std::make_unique<TWin32LabelPeer>(*label);
-  return std::make_unique<TWin32BlankPeer>();
+  return nullptr;
 }
 
 std::unique_ptr<TPixelStore> TWin32Backend::CreatePixelStore(int width, int height) {
@@ -151,21 +153,19 @@ void TWin32Backend::ShowApplicationWindow(bool show) {
   if (FApplicationWindow != nullptr) ShowWindow(FApplicationWindow, show ? SW_SHOWNA : SW_HIDE);
 }
 
-std::uintptr_t TWin32Backend::GetForegroundWindow() {
-  return reinterpret_cast<std::uintptr_t>(::GetForegroundWindow());
-}
+THandle TWin32Backend::GetForegroundWindow() { return reinterpret_cast<THandle>(::GetForegroundWindow()); }
 
-void TWin32Backend::EnableWindow(std::uintptr_t window, bool enable) {
+void TWin32Backend::EnableWindow(THandle window, bool enable) {
   const auto handle = reinterpret_cast<HWND>(window);
   if (IsWindow(handle)) ::EnableWindow(handle, enable ? TRUE : FALSE);
 }
 
-void TWin32Backend::SetForegroundWindow(std::uintptr_t window) {
+void TWin32Backend::SetForegroundWindow(THandle window) {
   const auto handle = reinterpret_cast<HWND>(window);
   if (IsWindow(handle)) ::SetForegroundWindow(handle);
 }
 
-bool TWin32Backend::GetWindowRect(std::uintptr_t window, TRect& rect) {
+bool TWin32Backend::GetWindowRect(THandle window, TRect& rect) {
   const auto handle = reinterpret_cast<HWND>(window);
   RECT area;
   if (!IsWindow(handle) || !::GetWindowRect(handle, &area)) return false;

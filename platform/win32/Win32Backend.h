@@ -38,25 +38,27 @@ class TWin32Backend : public TBackend {
   void QuitLoop() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
 
-  std::unique_ptr<TControlPeer> CreatePeer(TControl& control) override;
+  std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override;
+  std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+  std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) override;
   std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
 
   std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
   void StopTimer(std::uintptr_t id) override;
 
   bool RunColorDialog(TColor& color, TForm* owner) override;
-  TRect DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                 const std::string& text) override;
+  TRect RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+                   const std::string& text) override;
 
-  std::uintptr_t ApplicationHandle() override { return reinterpret_cast<std::uintptr_t>(FApplicationWindow); }
+  THandle ApplicationHandle() override { return reinterpret_cast<THandle>(FApplicationWindow); }
   TRect PrimaryMonitorRect() override;
 
   void SetScreenSaverRunning(bool running) override;
   void ShowApplicationWindow(bool show) override;
-  std::uintptr_t GetForegroundWindow() override;
-  void EnableWindow(std::uintptr_t window, bool enable) override;
-  void SetForegroundWindow(std::uintptr_t window) override;
-  bool GetWindowRect(std::uintptr_t window, TRect& rect) override;
+  THandle GetForegroundWindow() override;
+  void EnableWindow(THandle window, bool enable) override;
+  void SetForegroundWindow(THandle window) override;
+  bool GetWindowRect(THandle window, TRect& rect) override;
 
   // --- for the peers ---
   HWND__* ApplicationWindow() const { return FApplicationWindow; }

@@ -1,8 +1,6 @@
 // The push button with a glyph and the flat speed button.
 #include "platform/win32/Win32Controls.h"
-#include "platform/win32/Win32FormPeer.h"
 #include "platform/win32/Win32Glyphs.h"
-#include "platform/os/Utf16.h"
 #include "platform/os/WinHeaders.h"
 
 TWin32BitBtnPeer::TWin32BitBtnPeer(TBitBtn& button) : TWin32Peer(button), FButton(button) {
@@ -47,15 +45,10 @@ void TWin32SpeedButtonPeer::Paint() {
   RECT client;
   GetClientRect(Window(), &client);
   // Flat: what it sits on shows through; the frame appears under the pointer.
-  FillRect(dc, &client, Background());
+  EraseBackground(dc);
   if (FPressed) DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
   else if (FHot || !FButton.Flat()) DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
-  if (!FButton.Caption().empty()) {
-    const std::wstring caption = Os::Utf16(FButton.Caption());
-    SetBkMode(dc, TRANSPARENT);
-    if (const TWin32FormPeer* form = FormPeer()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(form->Font()));
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
+  PaintCaption(dc, client);
   EndPaint(Window(), &paint);
 }
 

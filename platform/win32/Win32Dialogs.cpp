@@ -1,4 +1,5 @@
 // The modal dialogs: the error box and the colour dialog.
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/os/Utf16.h"
 #include "platform/win32/Win32Backend.h"

@@ -43,7 +43,6 @@ TWin32FormPeer::~TWin32FormPeer() {
 }
 
 void TWin32FormPeer::Changed(TPeerChange what) {
-  if (what == pcBounds && FReporting) return;
   if (what == pcParentWindow && Window() != nullptr) {
     ApplyParentWindow();
     return;
@@ -87,7 +86,7 @@ void TWin32FormPeer::Show() {
   if (FForm.ParentWindow() != 0) {
     ShowWindow(Window(), SW_SHOWNA);
   } else {
-    ShowWindow(Window(), CoversScreen() ? SW_SHOWMAXIMIZED : SW_SHOW);
+    ShowWindow(Window(), FForm.CoversScreen() ? SW_SHOWMAXIMIZED : SW_SHOW);
     // The saver takes the keyboard; a dialog comes up in front.
     SetForegroundWindow(Window());
   }
@@ -99,12 +98,6 @@ void TWin32FormPeer::Hide() {
 }
 
 HBRUSH TWin32FormPeer::Background() const { return Win32Backend().BrushFor(FForm.Color()); }
-
-void TWin32FormPeer::Report(void (TForm::*input)(int, int), int a, int b) {
-  FReporting = true;
-  (FForm.*input)(a, b);
-  FReporting = false;
-}
 
 bool TWin32FormPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                    std::intptr_t& result) {
@@ -121,13 +114,13 @@ bool TWin32FormPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std:
       return message == WM_CLOSE || !FForm.Showing();
     }
     case WM_SIZE:
-      if (wParam != SIZE_MINIMIZED) Report(&TForm::InputResize, LOWORD(lParam), HIWORD(lParam));
+      if (wParam != SIZE_MINIMIZED) FForm.InputResize(LOWORD(lParam), HIWORD(lParam));
       return false;
     case WM_MOVE:
-      Report(&TForm::InputMoved, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      FForm.InputMoved(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return false;
     case WM_GETMINMAXINFO:
-      if (!CoversScreen()) return false;
+      if (!FForm.CoversScreen()) return false;
       {
         // Maximised means the whole monitor, not the work area beside the task bar.
         const TRect screen = Win32Backend().PrimaryMonitorRect();
@@ -138,17 +131,13 @@ bool TWin32FormPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std:
       }
       result = 0;
       return true;
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(Window(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, Background());
+    case WM_ERASEBKGND:
+      EraseBackground(reinterpret_cast<HDC>(wParam));
       result = 1;
       return true;
-    }
     case WM_SETFOCUS:
       // Back to the control that had the focus when the form was last active.
-      if (FForm.ActiveControl() != nullptr && FForm.ActiveControl()->Peer() != nullptr)
-        FForm.ActiveControl()->Peer()->SetFocus();
+      if (FForm.ActiveControl() != nullptr) FForm.SetActiveControl(FForm.ActiveControl());
       return false;
     case WM_DESTROY:
       // The host destroyed its window, and ours with it.

@@ -6,7 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/win32/Win32Peer.h"
 
-class TWin32FormPeer : public TWin32Peer {
+class TWin32FormPeer : public TWin32Peer, public TFormPeer {
  public:
   explicit TWin32FormPeer(TForm& form);
   ~TWin32FormPeer() override;
@@ -14,6 +14,7 @@ class TWin32FormPeer : public TWin32Peer {
   void Changed(TPeerChange what) override;
   void Show() override;
   void Hide() override;
+  THandle NativeHandle() const override { return reinterpret_cast<THandle>(Window()); }
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
   HBRUSH__* Background() const override;
 
@@ -25,15 +26,10 @@ class TWin32FormPeer : public TWin32Peer {
   void ApplyBounds() override;
 
  private:
-  bool CoversScreen() const { return FForm.WindowState() == wsMaximized && FForm.ParentWindow() == 0; }
   void ApplyParentWindow();
-  void Report(void (TForm::*input)(int, int), int a, int b);
 
   TForm& FForm;
   HFONT__* const FFont;
-  // Set while the core hears of a size or position the window system chose, so the change
-  // it reports back is not applied again.
-  bool FReporting = false;
   // Set while this program destroys the window, as opposed to a host taking it away.
   bool FDestroying = false;
 };

@@ -19,10 +19,14 @@ TShiftState MouseShiftState(WPARAM keys) {
 
 TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32Peer(image), FImage(image) { CreateChild(ImageClass, 0); }
 
-void TWin32ImagePeer::Invalidate(const TRect& rect) {
-  if (Window() == nullptr || rect.IsEmpty()) return;
-  const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
-  InvalidateRect(Window(), &area, FALSE);
+// The window system paints what was invalidated when the program next waits for input.
+void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
+  if (Window() == nullptr) return;
+  for (const TRect& rect : rects) {
+    if (rect.IsEmpty()) continue;
+    const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    InvalidateRect(Window(), &area, FALSE);
+  }
 }
 
 void TWin32ImagePeer::Paint() {
@@ -44,6 +48,8 @@ void TWin32ImagePeer::Paint() {
   if (right.left < right.right) FillRect(dc, &right, black);
   if (below.top < below.bottom) FillRect(dc, &below, black);
   EndPaint(Window(), &paint);
+  // GDI is done reading the bits before anyone writes them again.
+  GdiFlush();
 }
 
 bool TWin32ImagePeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,

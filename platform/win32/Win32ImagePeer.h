@@ -5,11 +5,11 @@
 #include "platform/ExtCtrls.h"
 #include "platform/win32/Win32Peer.h"
 
-class TWin32ImagePeer : public TWin32Peer {
+class TWin32ImagePeer : public TWin32Peer, public TImagePeer {
  public:
   explicit TWin32ImagePeer(TImage& image);
 
-  void Invalidate(const TRect& rect) override;
+  void Present(const std::vector<TRect>& rects) override;
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
 
  private:

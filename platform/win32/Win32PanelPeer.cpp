@@ -1,7 +1,5 @@
-#include "platform/os/Utf16.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32Controls.h"
-#include "platform/win32/Win32FormPeer.h"
 #include "platform/os/WinHeaders.h"
 
 namespace {
@@ -32,25 +30,17 @@ void TWin32PanelPeer::Paint() {
   // One pixel per bevel: the outer ring, then the inner one inside it.
   const UINT edges = OuterEdge(FPanel.BevelOuter()) | InnerEdge(FPanel.BevelInner());
   if (edges != 0) DrawEdge(dc, &client, edges, BF_RECT);
-  if (!FPanel.Caption().empty()) {
-    const std::wstring caption = Os::Utf16(FPanel.Caption());
-    SetBkMode(dc, TRANSPARENT);
-    if (const TWin32FormPeer* form = FormPeer()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(form->Font()));
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-  }
+  PaintCaption(dc, client);
   EndPaint(Window(), &paint);
 }
 
 bool TWin32PanelPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                     std::intptr_t& result) {
   switch (message) {
-    case WM_ERASEBKGND: {
-      RECT client;
-      GetClientRect(Window(), &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, Background());
+    case WM_ERASEBKGND:
+      EraseBackground(reinterpret_cast<HDC>(wParam));
       result = 1;
       return true;
-    }
     case WM_PAINT:
       Paint();
       result = 0;

@@ -64,10 +64,8 @@ void TWin32Peer::CreateChild(const wchar_t* className, unsigned long style, unsi
 }
 
 TWin32FormPeer* TWin32Peer::FormPeer() const {
-  for (TControl* control = &FControl; control != nullptr; control = control->Parent()) {
-    if (dynamic_cast<TForm*>(control) != nullptr) return dynamic_cast<TWin32FormPeer*>(control->Peer());
-  }
-  return nullptr;
+  const TForm* form = GetParentForm(FControl);
+  return form != nullptr ? dynamic_cast<TWin32FormPeer*>(form->Peer()) : nullptr;
 }
 
 void TWin32Peer::Changed(TPeerChange what) {
@@ -109,6 +107,21 @@ HBRUSH TWin32Peer::Background() const {
   return peer != nullptr ? peer->Background() : GetSysColorBrush(COLOR_BTNFACE);
 }
 
+void TWin32Peer::EraseBackground(HDC dc) const {
+  RECT client;
+  GetClientRect(FWindow, &client);
+  FillRect(dc, &client, Background());
+}
+
+void TWin32Peer::PaintCaption(HDC dc, const RECT& rect) const {
+  if (FControl.Caption().empty()) return;
+  const std::wstring caption = Os::Utf16(FControl.Caption());
+  RECT area = rect;
+  SetBkMode(dc, TRANSPARENT);
+  if (const TWin32FormPeer* form = FormPeer()) SelectObject(dc, reinterpret_cast<HGDIOBJ>(form->Font()));
+  DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
 bool TWin32Peer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) {
   switch (message) {
     case WM_SETCURSOR:
@@ -120,10 +133,7 @@ bool TWin32Peer::HandleMessage(unsigned message, std::uintptr_t wParam, std::int
       return true;
     case WM_SETFOCUS:
       // The user clicked a control, say: the core follows the native focus.
-      for (TControl* control = FControl.Parent(); control != nullptr; control = control->Parent()) {
-        auto* form = dynamic_cast<TForm*>(control);
-        if (form != nullptr && form->Showing()) form->InputFocus(&FControl);
-      }
+      FControl.InputFocused();
       return false;
     default:
       return false;

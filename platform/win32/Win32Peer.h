@@ -10,7 +10,9 @@
 
 struct HWND__;
 struct HBRUSH__;
+struct HDC__;
 struct HFONT__;
+struct tagRECT;
 class TWin32FormPeer;
 
 // The window classes the backend registers; their messages reach the peers.
@@ -20,7 +22,7 @@ inline constexpr wchar_t ImageClass[] = L"GlimmerdustImage";
 inline constexpr wchar_t PanelClass[] = L"GlimmerdustPanel";
 inline constexpr wchar_t SpeedButtonClass[] = L"GlimmerdustSpeedButton";
 
-class TWin32Peer : public TControlPeer {
+class TWin32Peer : public virtual TControlPeer {
  public:
   explicit TWin32Peer(TControl& control);
   ~TWin32Peer() override;
@@ -28,8 +30,6 @@ class TWin32Peer : public TControlPeer {
   TWin32Peer& operator=(const TWin32Peer&) = delete;
 
   void Changed(TPeerChange what) override;
-  void Invalidate(const TRect&) override {}
-  std::uintptr_t NativeHandle() const override { return reinterpret_cast<std::uintptr_t>(FWindow); }
   void SetFocus() override;
 
   HWND__* Window() const { return FWindow; }
@@ -44,6 +44,10 @@ class TWin32Peer : public TControlPeer {
                                   std::intptr_t& result);
   // What children paint their background with: the parent's, unless a container has its own.
   virtual HBRUSH__* Background() const;
+  // Fills the whole window with Background() (WM_ERASEBKGND).
+  void EraseBackground(HDC__* dc) const;
+  // The caption, centred in rect, in the form's font, over what is already there.
+  void PaintCaption(HDC__* dc, const tagRECT& rect) const;
 
  protected:
   // Creates the control's window inside its parent control's window and adopts it.
@@ -63,14 +67,6 @@ class TWin32Peer : public TControlPeer {
 
   TControl& FControl;
   HWND__* FWindow = nullptr;
-};
-
-// For controls that have no window (none outside a form): the core keeps their state.
-class TWin32BlankPeer : public TControlPeer {
- public:
-  void Changed(TPeerChange) override {}
-  void Invalidate(const TRect&) override {}
-  std::uintptr_t NativeHandle() const override { return 0; }
 };
 
 // The shift keys held now, as the core counts them.

@@ -34,5 +34,3 @@ TWin32PixelStore::~TWin32PixelStore() {
   DeleteDC(FDc);
   DeleteObject(FBitmap);
 }
-
-void TWin32PixelStore::BeginAccess() { GdiFlush(); }

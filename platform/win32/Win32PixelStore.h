@@ -14,9 +14,6 @@ class TWin32PixelStore : public TPixelStore {
   TWin32PixelStore(const TWin32PixelStore&) = delete;
   TWin32PixelStore& operator=(const TWin32PixelStore&) = delete;
 
-  // GDI may still be drawing into the bits; it must be done before the engine writes.
-  void BeginAccess() override;
-
   // nullptr for an empty bitmap.
   HDC__* Dc() const { return FDc; }
 

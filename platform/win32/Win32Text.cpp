@@ -6,7 +6,7 @@
 #include "platform/win32/Win32PixelStore.h"
 #include "platform/os/WinHeaders.h"
 
-TRect TWin32Backend::DrawText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
+TRect TWin32Backend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                               const std::string& text) {
   auto* store = dynamic_cast<TWin32PixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || store->Dc() == nullptr || text.empty()) return {};
@@ -24,7 +24,7 @@ TRect TWin32Backend::DrawText(TBitmap& bitmap, const TFont& font, bool transpare
   SIZE extent{};
   GetTextExtentPoint32W(dc, wide.c_str(), length, &extent);
   SelectObject(dc, previousFont);
-  // The engine writes the bits next; GDI must be done with them.
+  // The glyphs are in the bits before anyone reads or writes them.
   GdiFlush();
 
   // Bold and italic glyphs may reach a little beyond the advance widths.
