@@ -1,4 +1,5 @@
-// Push buttons: the bitmap button of dialogs and the flat speed button.
+// TBitBtn (the dialog's push button with a glyph, OK and Cancel roles) and TSpeedButton (a
+// flat button that takes no focus).
 #pragma once
 
 #include "platform/Controls.h"

@@ -1,4 +1,5 @@
-// File streams with the open and create modes the settings file uses.
+// TFileStream only: the file stream, with the open and create modes the settings file uses.
+// (The unit keeps its class library's name; it holds nothing else.)
 #pragma once
 
 #include <cstddef>

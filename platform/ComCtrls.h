@@ -1,4 +1,4 @@
-// The track bar (slider).
+// TTrackBar: the horizontal slider, with its range, page size, ticks and scroll rule.
 #pragma once
 
 #include "platform/Controls.h"

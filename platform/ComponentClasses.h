@@ -1,4 +1,5 @@
-// Creating a component from the class name that layout data gives.
+// CreateComponentOfClass: a component made from the class name that layout data gives. A
+// new control class is added here.
 #pragma once
 
 #include <string_view>

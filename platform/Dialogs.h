@@ -1,4 +1,4 @@
-// The colour dialog.
+// TColorDialog: the system's colour picker as a component.
 #pragma once
 
 #include "platform/Controls.h"

@@ -1,4 +1,6 @@
-// Reading typed values out of layout data; a value of the wrong kind is a layout fault.
+// LayoutInt, LayoutBool, LayoutText, LayoutEnum and AssignEvent: reading typed values out of
+// layout data in the controls' SetProperty and SetEvent; a value of the wrong kind is a
+// layout fault.
 #pragma once
 
 #include <initializer_list>

@@ -1,4 +1,5 @@
-// The process-wide pseudo-random source: a 32-bit linear congruential generator.
+// Random and Randomize: the process-wide pseudo-random source, a 32-bit linear congruential
+// generator.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// Text labels and check boxes.
+// TLabel (a caption) and TCheckBox.
 #pragma once
 
 #include "platform/Controls.h"

@@ -1,4 +1,5 @@
-// The runtime helpers the program uses: its exception family, string and path helpers.
+// The runtime helpers: the exception family (Exception, EConvertError, EFOpenError, ...),
+// LowerCase, StrToInt, ExtractFileDir, IncludeTrailingPathDelimiter and FileExists.
 #pragma once
 
 #include <stdexcept>

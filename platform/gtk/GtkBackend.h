@@ -1,13 +1,14 @@
-// The GTK 3 backend: shows the core's forms and image controls as GTK widgets on an X11
-// display and reports the user's input back through the core.
+// The GTK 3 backend: shows the core's forms and controls as GTK widgets on an X11 display and
+// reports the user's input back through the core.
 //
 // Implemented features:
 //  [x] Start: X11 only; no display gives ENoDisplay with a one-line reason
 //  [x] Forms: border styles, stay-on-top, maximised over the primary monitor, centred,
 //      colour, caption, close requests, size and position reports, keys as virtual-key codes
 //  [x] Full-screen forms take the keyboard and the pointer while shown
-//  [x] Image control: a cairo RGB24 surface over the bitmap's own memory, repainted by
-//      rectangle; buttons, motion, hidden and hand cursors
+//  [x] Image control: frames straight on its X window by rectangle, through shared memory
+//      where the X server can read it (cairo where its visual differs); buttons, motion,
+//      hidden and hand cursors
 //  [x] Timers below GDK's redraw priority, never piling up
 //  [x] Error box, colour chooser
 //  [x] Text with pango at 96 dpi
@@ -19,6 +20,13 @@
 //      it, no input or focus; the host destroying it closes the form quietly
 //  [x] Dialog controls: bitmap and speed buttons, panels with bevels, labels, track bar,
 //      check box, in the form's font; focus reported both ways
+//
+// Missing:
+//  [ ] Native Wayland: the backend asks GDK for X11 and runs through XWayland there
+//  [ ] The system's screen-saver-running flag: X11 has none, so the state is only kept in
+//      memory for whoever asks (ScreenSaverRunning)
+//  [ ] Other monitors than the primary one: a maximised form covers that one only
+//  [ ] A host window that resizes after the form joined it: the form keeps its first size
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The in-memory backend: a fixed screen, a manual clock, scripted input and readable frames.
-// Logic tests link it; every window, timer and system call lives in plain data here.
+// Logic tests link it; every window, timer and system call lives in plain data here. Like a
+// real window system it answers a form's size and place requests with reports, delivered
+// when its loop runs (RunLoop, AdvanceTime).
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,14 @@
 //  [x] Text with GDI on the bitmap's own memory
 //  [x] System calls: screen-saver-running flag, foreground window, EnableWindow, window rects
 //  [x] Common controls version 6 (the program's manifest asks for them)
+//
+// Missing:
+//  [ ] Per-monitor dpi: the program declares no dpi awareness, so Windows scales its windows
+//      as bitmaps on screens above 96 dpi
+//  [ ] Other monitors than the primary one: a maximised form covers that one only
+//  [ ] Proven only where Wine shows it: under Wine the preview's pixels never show inside a
+//      host window (its size, parenting and closing are tested), and the colour dialog is
+//      not driven by any test
 #pragma once
 
 #include <cstdint>

@@ -24,7 +24,7 @@ bool TWin32BitBtnPeer::HandleNotification(unsigned message, std::uintptr_t wPara
   return TWin32Peer::HandleNotification(message, wParam, lParam, result);
 }
 
-TWin32SpeedButtonPeer::TWin32SpeedButtonPeer(TSpeedButton& button) : TWin32Peer(button), FButton(button) {
+TWin32SpeedButtonPeer::TWin32SpeedButtonPeer(TSpeedButton& button) : TWin32PaintedPeer(button), FButton(button) {
   CreateChild(SpeedButtonClass, 0);
 }
 
@@ -39,9 +39,7 @@ void TWin32SpeedButtonPeer::SetLook(bool hot, bool pressed) {
   InvalidateRect(Window(), nullptr, TRUE);
 }
 
-void TWin32SpeedButtonPeer::Paint() {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(Window(), &paint);
+void TWin32SpeedButtonPeer::Paint(HDC dc, const RECT&) {
   RECT client;
   GetClientRect(Window(), &client);
   // Flat: what it sits on shows through; the frame appears under the pointer.
@@ -49,19 +47,11 @@ void TWin32SpeedButtonPeer::Paint() {
   if (FPressed) DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
   else if (FHot || !FButton.Flat()) DrawEdge(dc, &client, BDR_RAISEDINNER, BF_RECT);
   PaintCaption(dc, client);
-  EndPaint(Window(), &paint);
 }
 
 bool TWin32SpeedButtonPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                           std::intptr_t& result) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      result = 0;
-      return true;
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
     case WM_MOUSEMOVE:
       if (!FHot) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, Window(), 0};
@@ -91,6 +81,6 @@ bool TWin32SpeedButtonPeer::HandleMessage(unsigned message, std::uintptr_t wPara
       SetLook(FHot, false);
       return true;
     default:
-      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
+      return TWin32PaintedPeer::HandleMessage(message, wParam, lParam, result);
   }
 }

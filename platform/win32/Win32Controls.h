@@ -24,16 +24,16 @@ class TWin32BitBtnPeer : public TWin32Peer {
 
 // A window that paints its parent's background, a frame while the pointer is over it, and
 // reports clicks; it never takes the focus.
-class TWin32SpeedButtonPeer : public TWin32Peer {
+class TWin32SpeedButtonPeer : public TWin32PaintedPeer {
  public:
   explicit TWin32SpeedButtonPeer(TSpeedButton& button);
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
 
  protected:
   void ApplyState() override;
+  void Paint(HDC__* dc, const tagRECT& area) override;
 
  private:
-  void Paint();
   void SetLook(bool hot, bool pressed);
 
   TSpeedButton& FButton;
@@ -76,17 +76,15 @@ class TWin32LabelPeer : public TWin32Peer {
 };
 
 // A container that paints its colour (or its parent's), its bevels and a centred caption.
-class TWin32PanelPeer : public TWin32Peer {
+class TWin32PanelPeer : public TWin32PaintedPeer {
  public:
   explicit TWin32PanelPeer(TPanel& panel);
-  bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
   HBRUSH__* Background() const override;
 
  protected:
   void ApplyState() override;
+  void Paint(HDC__* dc, const tagRECT& area) override;
 
  private:
-  void Paint();
-
   TPanel& FPanel;
 };

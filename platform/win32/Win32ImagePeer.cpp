@@ -17,7 +17,7 @@ TShiftState MouseShiftState(WPARAM keys) {
 
 }  // namespace
 
-TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32Peer(image), FImage(image) { CreateChild(ImageClass, 0); }
+TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32PaintedPeer(image), FImage(image) { CreateChild(ImageClass, 0); }
 
 // The window system paints what was invalidated when the program next waits for input.
 void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
@@ -29,12 +29,9 @@ void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
   }
 }
 
-void TWin32ImagePeer::Paint() {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(Window(), &paint);
+void TWin32ImagePeer::Paint(HDC dc, const RECT& area) {
   TBitmap& bitmap = FImage.Picture.Bitmap;
   const auto* store = dynamic_cast<const TWin32PixelStore*>(&bitmap.PixelStore());
-  const RECT& area = paint.rcPaint;
   if (store != nullptr && store->Dc() != nullptr) {
     const LONG right = std::min<LONG>(area.right, bitmap.Width());
     const LONG bottom = std::min<LONG>(area.bottom, bitmap.Height());
@@ -47,7 +44,6 @@ void TWin32ImagePeer::Paint() {
   const RECT below{area.left, std::max<LONG>(area.top, bitmap.Height()), area.right, area.bottom};
   if (right.left < right.right) FillRect(dc, &right, black);
   if (below.top < below.bottom) FillRect(dc, &below, black);
-  EndPaint(Window(), &paint);
   // GDI is done reading the bits before anyone writes them again.
   GdiFlush();
 }
@@ -57,13 +53,6 @@ bool TWin32ImagePeer::HandleMessage(unsigned message, std::uintptr_t wParam, std
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      result = 0;
-      return true;
-    case WM_ERASEBKGND:
-      result = 1;  // painting covers everything
-      return true;
     case WM_LBUTTONDOWN:
       FImage.InputMouseDown(mbLeft, MouseShiftState(wParam), x, y);
       return true;
@@ -77,6 +66,6 @@ bool TWin32ImagePeer::HandleMessage(unsigned message, std::uintptr_t wParam, std
       FImage.InputMouseMove(MouseShiftState(wParam), x, y);
       return true;
     default:
-      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
+      return TWin32PaintedPeer::HandleMessage(message, wParam, lParam, result);
   }
 }

@@ -5,15 +5,16 @@
 #include "platform/ExtCtrls.h"
 #include "platform/win32/Win32Peer.h"
 
-class TWin32ImagePeer : public TWin32Peer, public TImagePeer {
+class TWin32ImagePeer : public TWin32PaintedPeer, public TImagePeer {
  public:
   explicit TWin32ImagePeer(TImage& image);
 
   void Present(const std::vector<TRect>& rects) override;
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
 
- private:
-  void Paint();
+ protected:
+  void Paint(HDC__* dc, const tagRECT& area) override;
 
+ private:
   TImage& FImage;
 };

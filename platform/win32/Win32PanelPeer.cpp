@@ -9,7 +9,7 @@ UINT InnerEdge(TBevelCut cut) { return cut == bvRaised ? BDR_RAISEDINNER : cut =
 
 }  // namespace
 
-TWin32PanelPeer::TWin32PanelPeer(TPanel& panel) : TWin32Peer(panel), FPanel(panel) {
+TWin32PanelPeer::TWin32PanelPeer(TPanel& panel) : TWin32PaintedPeer(panel), FPanel(panel) {
   CreateChild(PanelClass, WS_CLIPCHILDREN);
 }
 
@@ -22,30 +22,12 @@ HBRUSH TWin32PanelPeer::Background() const {
   return FPanel.ParentBackground() ? TWin32Peer::Background() : Win32Backend().BrushFor(FPanel.Color());
 }
 
-void TWin32PanelPeer::Paint() {
-  PAINTSTRUCT paint;
-  const HDC dc = BeginPaint(Window(), &paint);
+void TWin32PanelPeer::Paint(HDC dc, const RECT&) {
   RECT client;
   GetClientRect(Window(), &client);
+  EraseBackground(dc);
   // One pixel per bevel: the outer ring, then the inner one inside it.
   const UINT edges = OuterEdge(FPanel.BevelOuter()) | InnerEdge(FPanel.BevelInner());
   if (edges != 0) DrawEdge(dc, &client, edges, BF_RECT);
   PaintCaption(dc, client);
-  EndPaint(Window(), &paint);
-}
-
-bool TWin32PanelPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                                    std::intptr_t& result) {
-  switch (message) {
-    case WM_ERASEBKGND:
-      EraseBackground(reinterpret_cast<HDC>(wParam));
-      result = 1;
-      return true;
-    case WM_PAINT:
-      Paint();
-      result = 0;
-      return true;
-    default:
-      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
-  }
 }

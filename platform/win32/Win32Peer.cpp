@@ -148,6 +148,25 @@ bool TWin32Peer::HandleNotification(unsigned message, std::uintptr_t wParam, std
   return true;
 }
 
+bool TWin32PaintedPeer::HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
+                                      std::intptr_t& result) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      const HDC dc = BeginPaint(Window(), &paint);
+      Paint(dc, paint.rcPaint);
+      EndPaint(Window(), &paint);
+      result = 0;
+      return true;
+    }
+    case WM_ERASEBKGND:
+      result = 1;
+      return true;
+    default:
+      return TWin32Peer::HandleMessage(message, wParam, lParam, result);
+  }
+}
+
 LRESULT CALLBACK TWin32Peer::Route(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                    DWORD_PTR self) {
   auto* peer = reinterpret_cast<TWin32Peer*>(self);

@@ -69,5 +69,17 @@ class TWin32Peer : public virtual TControlPeer {
   HWND__* FWindow = nullptr;
 };
 
+// A window of our own class that paints every pixel of itself in Paint: it has no separate
+// background erase (which would flicker).
+class TWin32PaintedPeer : public TWin32Peer {
+ public:
+  using TWin32Peer::TWin32Peer;
+  bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
+
+ protected:
+  // Paints area (or more) of the window.
+  virtual void Paint(HDC__* dc, const tagRECT& area) = 0;
+};
+
 // The shift keys held now, as the core counts them.
 TShiftState CurrentShiftState();

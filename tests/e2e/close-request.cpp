@@ -1,11 +1,10 @@
-// Asks a window to close the way a window manager's close box does: a WM_DELETE_WINDOW
-// client message. (xdotool windowclose destroys the window instead.)
+// Asks a window to close the way a window manager's close box does.
 //
 // Usage: close-request WINDOW
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "CloseRequest.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -17,14 +16,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "close-request: cannot open the display\n");
     return 1;
   }
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  SendCloseRequest(display, static_cast<Window>(std::strtoul(argv[1], nullptr, 0)));
   XCloseDisplay(display);
   return 0;
 }

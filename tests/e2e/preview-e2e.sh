@@ -28,7 +28,6 @@ trap stop_host EXIT
 # start_host [WIDTH HEIGHT]: the host window, mapped; its id in HOST_ID.
 start_host() {
   coproc HOST { exec "$PREVIEW_HOST" "$@"; }
-  HOST_PID=$HOST_PID
   read -r -t 20 -u "${HOST[0]}" HOST_ID || fail "the host printed no window id"
   [[ $HOST_ID =~ ^[0-9]+$ ]] || fail "the host printed '$HOST_ID' instead of a window id"
 }

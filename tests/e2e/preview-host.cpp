@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "CloseRequest.h"
+
 namespace {
 
 int Fail(const char* what) {
@@ -31,15 +33,7 @@ void SendDelete(Display* display, Window host) {
   if (XQueryTree(display, host, &root, &parent, &children, &count) == 0 || count == 0) {
     std::puts("no child");
   } else {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = children[0];
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, children[0], False, NoEventMask, &event);
-    XSync(display, False);
+    SendCloseRequest(display, children[0]);
     std::puts("sent");
   }
   if (children != nullptr) XFree(children);

@@ -33,10 +33,8 @@ struct TGroupIcon {
 class ResourcesTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string path = GLIMMERDUST_SCR_PATH;
-    if (!path.empty() && path.front() == '/') path = "Z:" + path;
-    Module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    ASSERT_NE(Module, nullptr) << path;
+    Module = LoadLibraryExW(ScrPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(Module, nullptr) << ScrPath().string();
   }
   void TearDown() override {
     if (Module != nullptr) FreeLibrary(Module);

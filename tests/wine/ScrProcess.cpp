@@ -8,14 +8,6 @@ namespace {
 // Generous: a cold Wine start takes seconds. Only a hung program ever waits this long.
 constexpr ULONGLONG PatienceMs = 60000;
 
-// The build gives the program's path as the build machine sees it; under Wine a Unix path is
-// reached through the Z: drive.
-std::filesystem::path ProgramPath() {
-  std::string path = GLIMMERDUST_SCR_PATH;
-  if (!path.empty() && path.front() == '/') path = "Z:" + path;
-  return std::filesystem::path(path);
-}
-
 struct TSearch {
   DWORD ProcessId;
   const std::function<bool(HWND)>* Match;
@@ -34,6 +26,12 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
 }
 
 }  // namespace
+
+std::filesystem::path ScrPath() {
+  std::string path = GLIMMERDUST_SCR_PATH;
+  if (!path.empty() && path.front() == '/') path = "Z:" + path;
+  return std::filesystem::path(path);
+}
 
 bool PumpUntil(const std::function<bool()>& ready) {
   const ULONGLONG giveUp = GetTickCount64() + PatienceMs;
@@ -62,7 +60,7 @@ TScrProcess::TScrProcess(const std::wstring& arguments, const std::vector<unsign
   std::filesystem::remove_all(FFolder);
   std::filesystem::create_directories(FFolder);
   const std::filesystem::path program = FFolder / "Glimmerdust.scr";
-  std::filesystem::copy_file(ProgramPath(), program);
+  std::filesystem::copy_file(ScrPath(), program);
   if (!settings.empty()) {
     std::ofstream file(SettingsPath(), std::ios::binary);
     file.write(reinterpret_cast<const char*>(settings.data()), static_cast<std::streamsize>(settings.size()));

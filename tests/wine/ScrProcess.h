@@ -35,6 +35,10 @@ class TScrProcess {
   PROCESS_INFORMATION FProcess{};
 };
 
+// The built Glimmerdust.scr: the build gives its path as the build machine sees it, which
+// under Wine is reached through the Z: drive.
+std::filesystem::path ScrPath();
+
 // Dispatches this thread's messages until ready() or the patience runs out.
 bool PumpUntil(const std::function<bool()>& ready);
 

@@ -1,0 +1,17 @@
+// A close request as a window manager's close box sends it: a WM_DELETE_WINDOW client message.
+// (Destroying the window, as xdotool windowclose does, is something else.)
+#pragma once
+
+#include <X11/Xlib.h>
+
+inline void SendCloseRequest(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
