@@ -23,6 +23,11 @@ RED_HUNDRED=(FF 00 00 00 00 00 00 00 64 00 00 00)
 PREVIEW=(9 9 335 231)    # Image1: Panel2 at 8,8 plus its 1-pixel bevel
 PREVIEW_CX=$((9 + 167))  # the overlay's centre line
 SWATCH=(105 271)         # inside SpeedButton1, over Panel3's colour
+# TrackBar1: Panel1 at 8,247 plus 141,44; its trough's middle line is 22 down. The theme
+# moves the middle of the thumb from 13 to 175 pixels into it over 10...1000.
+SLIDER_LEFT=149
+SLIDER_Y=$((291 + 22))
+thumb_x() { echo $((SLIDER_LEFT + 13 + 162 * ($1 - 10) / 990)); }
 
 dialog_window() { xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1; }
 dialog_shown() { [[ -n $(dialog_window) ]]; }
@@ -31,6 +36,11 @@ error_box_shown() { [[ -n $(xdotool search --onlyvisible --name '^Glimmerdust XE
 # start_dialog: the dialog shown, holding the keyboard focus, its first frames drawn.
 start_dialog() {
   start_xvfb
+  open_dialog
+}
+
+# open_dialog: the same on the X server running already.
+open_dialog() {
   start_program /c
   wait_until 20 "the settings dialog to show" dialog_shown
   DIALOG=$(dialog_window)
@@ -53,6 +63,21 @@ click_at() {
 }
 
 settings_bytes() { od -An -tx1 -v "$E2E_WORK/Glimmerdust.ini" | xargs; }
+
+# write_count N: the default settings with N particles.
+write_count() {
+  write_settings 00 ff 00 00 01 00 00 00 \
+    $(printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))
+}
+
+saved_count() { od -An -tu4 -j8 -N4 "$E2E_WORK/Glimmerdust.ini" | xargs; }
+
+# save_with_return WHAT: Return presses OK; the program saves and ends.
+save_with_return() {
+  xdotool key Return
+  expect_exit 0 "Return after $1"
+  [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $1"
+}
 
 expect_settings() {
   [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $2"
@@ -260,10 +285,11 @@ slider_case() {
   note "drag"
   start_dialog
   dialog_origin
-  local y=$((ORIGIN_Y + 247 + 44 + 22))
-  xdotool mousemove --sync $((ORIGIN_X + 250)) "$y" mousedown 1
+  local y=$((ORIGIN_Y + SLIDER_Y)) x
+  x=$(thumb_x 100)
+  xdotool mousemove --sync $((ORIGIN_X + x)) "$y" mousedown 1
   sleep 0.2
-  xdotool mousemove --sync $((ORIGIN_X + 200)) "$y"
+  xdotool mousemove --sync $((ORIGIN_X + x - 50)) "$y"
   sleep 0.2
   xdotool mousemove --sync $((ORIGIN_X + 20)) "$y"
   sleep 0.2
@@ -272,6 +298,105 @@ slider_case() {
   xdotool key Return
   expect_exit 0 "a drag and Return"
   expect_settings "00 ff 00 00 01 00 00 00 0a 00 00 00" "a drag past the slider's start"
+}
+
+# A drag goes through every count the slider's width resolves, about six a pixel: ticks are
+# only marks. Each run drags the thumb from 10 in 2-pixel steps and presses Return with the
+# button still down, which saves the count the drag has reached.
+slider_drag_case() {
+  start_xvfb
+  local distance x y moved count previous=-1
+  for distance in 2 4 6 8 10 12 14 16 18 20; do
+    write_count 10
+    open_dialog
+    dialog_origin
+    x=$((ORIGIN_X + $(thumb_x 10)))
+    y=$((ORIGIN_Y + SLIDER_Y))
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    sleep 0.1
+    for ((moved = 2; moved <= distance; moved += 2)); do
+      xdotool mousemove --sync $((x + moved)) "$y"
+      sleep 0.05
+    done
+    save_with_return "a drag of $distance pixels"
+    xdotool mouseup 1
+    count=$(saved_count)
+    note "a drag of $distance pixels: $count"
+    ((count > previous)) || fail "a drag of $distance pixels reached $count, no further than $((distance - 2)) pixels"
+    previous=$count
+  done
+}
+
+# A click beside the thumb moves it a page (100) towards the click. Held down, it pages on
+# until the thumb has reached the pointer, and stops there.
+slider_click_case() {
+  start_xvfb
+  local stored at way expected x y
+  while read -r stored at way expected; do
+    note "$way at $at from $stored"
+    write_count "$stored"
+    open_dialog
+    dialog_origin
+    x=$((ORIGIN_X + $(thumb_x "$at")))
+    y=$((ORIGIN_Y + SLIDER_Y))
+    if [[ $way == click ]]; then
+      xdotool mousemove --sync "$x" "$y" click 1
+    else
+      xdotool mousemove --sync "$x" "$y" mousedown 1
+      sleep 2.5
+      xdotool mouseup 1
+    fi
+    sleep 0.3
+    save_with_return "a $way on the slider"
+    [[ $(saved_count) == "$expected" ]] ||
+      fail "a $way at $at from $stored saved $(saved_count), expected $expected"
+  done <<'TABLE'
+10 1000 click 110
+500 10 click 400
+10 300 hold 310
+TABLE
+}
+
+# Keys on the slider, from 500: Up and Page Up lower it as Left does, Down and Page Down
+# raise it, by one and by a page; keys the standard track bar ignores leave it.
+slider_keys_case() {
+  start_xvfb
+  local expected keys
+  while read -r expected keys; do
+    note "keys: $keys"
+    write_count 500
+    open_dialog
+    # shellcheck disable=SC2086  # one key per word
+    xdotool key --delay 100 Tab Tab $keys
+    save_with_return "$keys on the slider"
+    [[ $(saved_count) == "$expected" ]] || fail "$keys on the slider saved $(saved_count), expected $expected"
+  done <<'TABLE'
+499 Up
+400 Page_Up
+501 Down
+600 Page_Down
+499 Left Left Right
+500 plus
+500 KP_Subtract
+TABLE
+}
+
+# A key at the slider's end still reports its step while the key is down. A stored count
+# below 10 shows as 10 without a report, so OK saves it back unless a report comes.
+slider_key_at_end_case() {
+  start_xvfb
+  local key
+  for key in Home Left Up Page_Up; do
+    note "$key at 10"
+    write_count 5
+    open_dialog
+    xdotool key --delay 100 Tab Tab
+    xdotool keydown "$key"
+    sleep 0.2
+    save_with_return "$key held at the slider's start"
+    xdotool keyup "$key"
+    [[ $(saved_count) == 10 ]] || fail "$key held at the slider's start saved $(saved_count), expected 10"
+  done
 }
 
 # The title bar's close box asks with WM_DELETE_WINDOW: like Cancel.
@@ -327,6 +452,10 @@ case $case_name in
   mouse-ok) mouse_ok_case ;;
   mouse-cancel) mouse_cancel_case ;;
   slider) slider_case ;;
+  slider-drag) slider_drag_case ;;
+  slider-click) slider_click_case ;;
+  slider-keys) slider_keys_case ;;
+  slider-key-at-end) slider_key_at_end_case ;;
   close-box) close_box_case ;;
   save-fails) save_fails_case ;;
   swatch) swatch_case ;;
