@@ -3,12 +3,13 @@
 # are, the live preview with its title and credits, and what each way of closing it writes
 # to the settings file. Driven through XTEST (GTK ignores synthetic events).
 #
-# Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST
+# Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST CONTACT_LINE
 set -euo pipefail
 
 case_name=${1:?case}
 PROGRAM=$(realpath "${2:?program}")
 CLOSE_REQUEST=$(realpath "${3:?close-request helper}")
+CONTACT_LINE=${4:?the fifth credit line}
 source "$(dirname "$0")/e2e-lib.sh"
 
 require_tools Xvfb xdotool xwininfo import convert awk od
@@ -129,6 +130,20 @@ check_regions() {
     END { exit bad }' <(window_pixels "$1") - || fail "the dialog does not look as laid out (above)"
 }
 
+# white_width FILE X Y W H: how far apart the outermost white pixels of the rectangle lie.
+white_width() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -F'[,:() #]+' 'NR > 1 && $6 == "FFFFFF" { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+                       END { print min == "" ? 0 : max - min + 1 }'
+}
+
+# reference_width FACE: the width of credit line 5 in FACE, bold, 12 pixels, white on black.
+reference_width() {
+  pango-view --font="$1 Bold 12px" --text="$CONTACT_LINE" --foreground=white --background=black \
+    -q -o "$E2E_WORK/reference.png"
+  white_width "$E2E_WORK/reference.png" 0 0 100000 100000
+}
+
 # The window itself: title, fixed client size.
 window_case() {
   start_dialog
@@ -209,6 +224,22 @@ empty-slot-5      9 164 335 18 no-white
 credit-line-5     9 183 335 16 white 30
 below-credits     9 202 335 38 no-white
 TABLE
+}
+
+# Credit line 5 asks for "MS Sans Serif", which Linux lacks: it falls back as the controls'
+# font does, to Liberation Sans with Arial's widths, not to the wider default sans-serif
+# face. Its white ink is as wide as a reference rendering of the line at its 12 pixels.
+credit_face_case() {
+  require_tools pango-view
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  import -window "$DIALOG" "$E2E_WORK/dialog.png"
+  local shown liberation fallback
+  shown=$(white_width "$E2E_WORK/dialog.png" "${PREVIEW[0]}" $((9 + 174)) "${PREVIEW[2]}" 16)
+  liberation=$(reference_width "Liberation Sans")
+  fallback=$(reference_width "sans-serif")
+  note "credit line 5: $shown pixels; Liberation Sans Bold: $liberation; the default sans-serif: $fallback"
+  (((shown - liberation) ** 2 <= 4)) || fail "credit line 5 is $shown pixels wide, in Liberation Sans Bold $liberation"
 }
 
 # Keys, from a dialog over the default settings: OK has the focus at first, so Return and
@@ -447,6 +478,7 @@ case $case_name in
   controls) controls_case ;;
   preview-moves) preview_moves_case ;;
   credits) credits_case ;;
+  credit-face) credit_face_case ;;
   keys) keys_case ;;
   stored-settings) stored_settings_case ;;
   mouse-ok) mouse_ok_case ;;
