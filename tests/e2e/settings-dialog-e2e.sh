@@ -32,7 +32,8 @@ thumb_x() { echo $((SLIDER_LEFT + 13 + 162 * ($1 - 10) / 990)); }
 
 dialog_window() { xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1; }
 dialog_shown() { [[ -n $(dialog_window) ]]; }
-error_box_shown() { [[ -n $(xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null) ]]; }
+error_box() { xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null | head -n 1; }
+error_box_shown() { [[ -n $(error_box) ]]; }
 
 # start_dialog: the dialog shown, holding the keyboard focus, its first frames drawn.
 start_dialog() {
@@ -128,6 +129,15 @@ check_regions() {
       if (rule == "no-white" && count > 0) { print name ": " count " white pixels where none belong"; bad = 1 }
     }
     END { exit bad }' <(window_pixels "$1") - || fail "the dialog does not look as laid out (above)"
+}
+
+# The error box shows the error icon: a red disc, all of it left of the message's first letter.
+error_icon_shown() {
+  import -window "$(error_box)" "$E2E_WORK/error-box.png" || return 1
+  window_pixels "$E2E_WORK/error-box.png" | awk '
+    $4 >= 150 && $5 <= 80 && $6 <= 80 { red++; if ($1 > redRight) redRight = $1 }
+    $4 < 96 && $5 < 96 && $6 < 96 && ($4 - $5) ^ 2 < 400 { if (textLeft == "" || $1 < textLeft) textLeft = $1 }
+    END { exit !(red >= 300 && textLeft != "" && redRight < textLeft) }'
 }
 
 # white_width FILE X Y W H: how far apart the outermost white pixels of the rectangle lie.
@@ -446,6 +456,7 @@ save_fails_case() {
   start_dialog
   xdotool key Return
   wait_until 20 "the error box" error_box_shown
+  wait_until 5 "the error icon beside the message" error_icon_shown
   expect_running "a failed save"
   dialog_shown || fail "the dialog closed after a failed save"
   [[ -d $E2E_WORK/Glimmerdust.ini ]] || fail "the folder in the settings file's place is gone"
