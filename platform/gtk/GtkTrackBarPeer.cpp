@@ -19,8 +19,10 @@ TGtkTrackBarPeer::TGtkTrackBarPeer(TTrackBar& trackBar)
   gtk_scale_set_draw_value(GTK_SCALE(Widget), FALSE);
   gtk_range_set_round_digits(GTK_RANGE(Widget), 0);
   // A left click beside the thumb pages towards the click, repeating while held, instead of
-  // jumping there. GTK keeps this per screen, so it holds for every slider of the program.
-  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, nullptr);
+  // jumping there; and the thumb always follows the pointer, where GTK would slow it down to
+  // fine-tune after a long press on it. GTK keeps both per screen, for the whole program.
+  g_object_set(gtk_settings_get_default(), "gtk-primary-button-warps-slider", FALSE, "gtk-long-press-time", G_MAXINT,
+               nullptr);
   g_signal_connect(Widget, "value-changed", G_CALLBACK(OnValueChanged), this);
   g_signal_connect(Widget, "change-value", G_CALLBACK(OnChangeValue), this);
   // Before the scale draws itself: the thumb covers the ticks.
@@ -109,7 +111,11 @@ gboolean TGtkTrackBarPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 gboolean TGtkTrackBarPeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
-  if (event->button == GDK_BUTTON_PRIMARY) static_cast<TGtkTrackBarPeer*>(self)->FPressX = event->x;
+  if (event->button != GDK_BUTTON_PRIMARY) return FALSE;
+  static_cast<TGtkTrackBarPeer*>(self)->FPressX = event->x;
+  // Shift would make GTK fine-tune a drag or jump to the click; the standard track bar does
+  // neither. The scale handles the press after this.
+  event->state &= ~static_cast<guint>(GDK_SHIFT_MASK);
   return FALSE;
 }
 

@@ -341,35 +341,51 @@ slider_case() {
   expect_settings "00 ff 00 00 01 00 00 00 0a 00 00 00" "a drag past the slider's start"
 }
 
-# A drag goes through every count the slider's width resolves, about six a pixel: ticks are
-# only marks. Each run drags the thumb from 10 in 2-pixel steps and presses Return with the
-# button still down, which saves the count the drag has reached.
-slider_drag_case() {
-  start_xvfb
-  local distance x y moved count previous=-1
-  for distance in 2 4 6 8 10 12 14 16 18 20; do
-    write_count 10
-    open_dialog
-    dialog_origin
-    x=$((ORIGIN_X + $(thumb_x 10)))
-    y=$((ORIGIN_Y + SLIDER_Y))
-    xdotool mousemove --sync "$x" "$y" mousedown 1
-    sleep 0.1
-    for ((moved = 2; moved <= distance; moved += 2)); do
-      xdotool mousemove --sync $((x + moved)) "$y"
-      sleep 0.05
-    done
-    save_with_return "a drag of $distance pixels"
-    xdotool mouseup 1
-    count=$(saved_count)
-    note "a drag of $distance pixels: $count"
-    ((count > previous)) || fail "a drag of $distance pixels reached $count, no further than $((distance - 2)) pixels"
-    previous=$count
+# drag_thumb PIXELS PAUSE [KEY]: over 10 particles, holds the thumb still for PAUSE seconds
+# (with KEY down), drags it PIXELS to the right in 2-pixel steps, lets go and saves with
+# Return; DRAGGED is the count saved.
+drag_thumb() {
+  local x y moved
+  write_count 10
+  open_dialog
+  dialog_origin
+  x=$((ORIGIN_X + $(thumb_x 10)))
+  y=$((ORIGIN_Y + SLIDER_Y))
+  if [[ -n ${3:-} ]]; then xdotool keydown "$3"; fi
+  xdotool mousemove --sync "$x" "$y" mousedown 1
+  sleep "$2"
+  for ((moved = 2; moved <= $1; moved += 2)); do
+    xdotool mousemove --sync $((x + moved)) "$y"
+    sleep 0.05
   done
+  xdotool mouseup 1
+  if [[ -n ${3:-} ]]; then xdotool keyup "$3"; fi
+  sleep 0.3
+  save_with_return "a drag of $1 pixels"
+  DRAGGED=$(saved_count)
 }
 
-# A click beside the thumb moves it a page (100) towards the click. Held down, it pages on
-# until the thumb has reached the pointer, and stops there.
+# A drag goes through every count the slider's width resolves, about six a pixel: ticks are
+# only marks. The thumb follows the pointer even after a long press on it or with Shift
+# held, where GTK would slow it down to fine-tune.
+slider_drag_case() {
+  start_xvfb
+  local distance previous=-1 prompt=""
+  for distance in 2 4 6 8 10 12 14 16 18 20; do
+    drag_thumb "$distance" 0.1
+    note "a drag of $distance pixels: $DRAGGED"
+    ((DRAGGED > previous)) || fail "a drag of $distance pixels reached $DRAGGED, no further than $((distance - 2)) pixels"
+    previous=$DRAGGED
+    if ((distance == 14)); then prompt=$DRAGGED; fi
+  done
+  drag_thumb 14 1.5
+  ((DRAGGED == prompt)) || fail "a drag of 14 pixels after a long press reached $DRAGGED, at once $prompt"
+  drag_thumb 14 0.1 shift
+  ((DRAGGED == prompt)) || fail "a drag of 14 pixels with Shift reached $DRAGGED, without $prompt"
+}
+
+# A click beside the thumb moves it a page (100) towards the click, with Shift too. Held
+# down, it pages on until the thumb has reached the pointer, and stops there.
 slider_click_case() {
   start_xvfb
   local stored at way expected x y
@@ -382,6 +398,8 @@ slider_click_case() {
     y=$((ORIGIN_Y + SLIDER_Y))
     if [[ $way == click ]]; then
       xdotool mousemove --sync "$x" "$y" click 1
+    elif [[ $way == shift-click ]]; then
+      xdotool keydown shift mousemove --sync "$x" "$y" click 1 keyup shift
     else
       xdotool mousemove --sync "$x" "$y" mousedown 1
       sleep 2.5
@@ -394,6 +412,7 @@ slider_click_case() {
   done <<'TABLE'
 10 1000 click 110
 500 10 click 400
+10 1000 shift-click 110
 10 300 hold 310
 TABLE
 }
