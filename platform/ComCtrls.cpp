@@ -6,7 +6,9 @@
 #include "platform/Backend.h"
 #include "platform/LayoutValues.h"
 
-int TTrackBar::Clamped(int position) const { return std::clamp(position, FMin, FMax); }
+int TTrackBar::Clamped(long long position) const {
+  return static_cast<int>(std::clamp<long long>(position, FMin, FMax));
+}
 
 void TTrackBar::SetRange(int min, int max) {
   FMin = min;
@@ -42,6 +44,48 @@ void TTrackBar::InputScroll(int position) {
   FPosition = Clamped(position);
   // The native slider already shows what the user chose, unless that was out of range.
   if (FPosition != position) PeerChanged(pcState);
+  ReportScroll();
+}
+
+std::optional<long long> TTrackBar::KeyTarget(Word key) const {
+  const long long position = FPosition;
+  switch (key) {
+    case VK_LEFT:
+    case VK_UP:
+      return position - 1;
+    case VK_RIGHT:
+    case VK_DOWN:
+      return position + 1;
+    case VK_PRIOR:
+      return position - FPageSize;
+    case VK_NEXT:
+      return position + FPageSize;
+    case VK_HOME:
+      return FMin;
+    case VK_END:
+      return FMax;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool TTrackBar::InputKeyDown(Word key) {
+  const std::optional<long long> target = KeyTarget(key);
+  if (!target) return false;
+  FPosition = Clamped(*target);
+  // The native slider left the key to the core: it shows the step from here.
+  PeerChanged(pcState);
+  ReportScroll();
+  return true;
+}
+
+bool TTrackBar::InputKeyUp(Word key) {
+  if (!KeyTarget(key)) return false;
+  ReportScroll();
+  return true;
+}
+
+void TTrackBar::ReportScroll() {
   if (OnChange) Application->Dispatch([this] { OnChange(this); });
 }
 

@@ -36,6 +36,14 @@ inline constexpr Word VK_TAB = 0x09;
 inline constexpr Word VK_RETURN = 0x0D;
 inline constexpr Word VK_ESCAPE = 0x1B;
 inline constexpr Word VK_SPACE = 0x20;
+inline constexpr Word VK_PRIOR = 0x21;
+inline constexpr Word VK_NEXT = 0x22;
+inline constexpr Word VK_END = 0x23;
+inline constexpr Word VK_HOME = 0x24;
+inline constexpr Word VK_LEFT = 0x25;
+inline constexpr Word VK_UP = 0x26;
+inline constexpr Word VK_RIGHT = 0x27;
+inline constexpr Word VK_DOWN = 0x28;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;

@@ -10,8 +10,10 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   # the credits' "Times New Roman", metric-compatible
   fonts-liberation2
-  # end-to-end tests under a virtual X server
-  xvfb xdotool x11-utils imagemagick
+  # the error box's icon (GTK depends on it too)
+  adwaita-icon-theme
+  # end-to-end tests under a virtual X server; pango-view renders reference text
+  xvfb xdotool x11-utils imagemagick pango1.0-tools
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine

@@ -50,9 +50,24 @@ void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& te
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return;
   }
-  GtkWidget* dialog = gtk_message_dialog_new(DialogParent(MainWindow()), GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
-                                             GTK_BUTTONS_OK, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
+  // GTK's message dialogs show no icon any more: the box is built here, the error icon
+  // beside the message.
+  GtkWidget* dialog = gtk_dialog_new_with_buttons(caption.c_str(), DialogParent(MainWindow()), GTK_DIALOG_MODAL, "_OK",
+                                                  GTK_RESPONSE_OK, nullptr);
+  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_container_set_border_width(GTK_CONTAINER(row), 12);
+  GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(icon, GTK_ALIGN_START);
+  GtkWidget* message = gtk_label_new(text.c_str());
+  gtk_label_set_line_wrap(GTK_LABEL(message), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
+  gtk_label_set_xalign(GTK_LABEL(message), 0);
+  gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(row), message, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
+  gtk_widget_show_all(row);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // Above a full-screen saver, which stays on top too.
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);

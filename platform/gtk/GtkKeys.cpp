@@ -34,21 +34,21 @@ Word KeyvalToVirtualKey(guint keyval) {
     case GDK_KEY_space:
     case GDK_KEY_KP_Space: return VK_SPACE;
     case GDK_KEY_Page_Up:
-    case GDK_KEY_KP_Page_Up: return 0x21;
+    case GDK_KEY_KP_Page_Up: return VK_PRIOR;
     case GDK_KEY_Page_Down:
-    case GDK_KEY_KP_Page_Down: return 0x22;
+    case GDK_KEY_KP_Page_Down: return VK_NEXT;
     case GDK_KEY_End:
-    case GDK_KEY_KP_End: return 0x23;
+    case GDK_KEY_KP_End: return VK_END;
     case GDK_KEY_Home:
-    case GDK_KEY_KP_Home: return 0x24;
+    case GDK_KEY_KP_Home: return VK_HOME;
     case GDK_KEY_Left:
-    case GDK_KEY_KP_Left: return 0x25;
+    case GDK_KEY_KP_Left: return VK_LEFT;
     case GDK_KEY_Up:
-    case GDK_KEY_KP_Up: return 0x26;
+    case GDK_KEY_KP_Up: return VK_UP;
     case GDK_KEY_Right:
-    case GDK_KEY_KP_Right: return 0x27;
+    case GDK_KEY_KP_Right: return VK_RIGHT;
     case GDK_KEY_Down:
-    case GDK_KEY_KP_Down: return 0x28;
+    case GDK_KEY_KP_Down: return VK_DOWN;
     case GDK_KEY_Select: return 0x29;
     case GDK_KEY_Print:
     case GDK_KEY_Sys_Req: return 0x2C;

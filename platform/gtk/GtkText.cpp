@@ -1,13 +1,12 @@
 // Text on a bitmap with pango, at 96 dpi, as the program's fonts are sized in points.
 #include <pango/pangocairo.h>
 
-#include <algorithm>
-
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkFonts.h"
 #include "platform/gtk/GtkPeer.h"
 
 TRect TGtkBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
-                            const std::string& text) {
+                              const std::string& text) {
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0 || text.empty()) return {};
 
@@ -18,14 +17,7 @@ TRect TGtkBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transpare
   pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
   pango_layout_context_changed(layout);
 
-  // The family is set as a name: parsing "Times New Roman Bold 14" would give "Times New".
-  PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, font.Name.c_str());
-  // Whole pixels, rounded as Windows rounds them.
-  const int pixels = std::max(1, FontPixelHeight(font.Size));
-  pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
-  pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  PangoFontDescription* description = NewPangoFont(font);
   pango_layout_set_font_description(layout, description);
   pango_font_description_free(description);
 

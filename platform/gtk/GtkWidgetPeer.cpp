@@ -1,6 +1,6 @@
 #include "platform/gtk/GtkWidgetPeer.h"
 
-#include <algorithm>
+#include "platform/gtk/GtkFonts.h"
 
 namespace {
 
@@ -52,16 +52,7 @@ gboolean TGtkWidgetPeer::OnFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
 
 PangoFontDescription* TGtkWidgetPeer::NewFormFont() const {
   const TForm* form = GetParentForm(Control);
-  const TFont font = form != nullptr ? form->Font : TFont{};
-  PangoFontDescription* description = pango_font_description_new();
-  // Set as a name, never parsed. A face the system lacks falls back to a sans-serif one with
-  // Arial's widths, near those the layout's captions were measured in, then to any.
-  pango_font_description_set_family(description, (font.Name + ",Liberation Sans,sans-serif").c_str());
-  const int pixels = std::max(1, FontPixelHeight(font.Size));
-  pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
-  pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  return description;
+  return NewPangoFont(form != nullptr ? form->Font : TFont{});
 }
 
 void TGtkWidgetPeer::UseFormFont(GtkWidget* label) const {

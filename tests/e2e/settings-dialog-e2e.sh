@@ -3,12 +3,13 @@
 # are, the live preview with its title and credits, and what each way of closing it writes
 # to the settings file. Driven through XTEST (GTK ignores synthetic events).
 #
-# Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST
+# Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST CONTACT_LINE
 set -euo pipefail
 
 case_name=${1:?case}
 PROGRAM=$(realpath "${2:?program}")
 CLOSE_REQUEST=$(realpath "${3:?close-request helper}")
+CONTACT_LINE=${4:?the fifth credit line}
 source "$(dirname "$0")/e2e-lib.sh"
 
 require_tools Xvfb xdotool xwininfo import convert awk od
@@ -23,14 +24,25 @@ RED_HUNDRED=(FF 00 00 00 00 00 00 00 64 00 00 00)
 PREVIEW=(9 9 335 231)    # Image1: Panel2 at 8,8 plus its 1-pixel bevel
 PREVIEW_CX=$((9 + 167))  # the overlay's centre line
 SWATCH=(105 271)         # inside SpeedButton1, over Panel3's colour
+# TrackBar1: Panel1 at 8,247 plus 141,44; its trough's middle line is 22 down. The theme
+# moves the middle of the thumb from 13 to 175 pixels into it over 10...1000.
+SLIDER_LEFT=149
+SLIDER_Y=$((291 + 22))
+thumb_x() { echo $((SLIDER_LEFT + 13 + 162 * ($1 - 10) / 990)); }
 
 dialog_window() { xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n 1; }
 dialog_shown() { [[ -n $(dialog_window) ]]; }
-error_box_shown() { [[ -n $(xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null) ]]; }
+error_box() { xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null | head -n 1; }
+error_box_shown() { [[ -n $(error_box) ]]; }
 
 # start_dialog: the dialog shown, holding the keyboard focus, its first frames drawn.
 start_dialog() {
   start_xvfb
+  open_dialog
+}
+
+# open_dialog: the same on the X server running already.
+open_dialog() {
   start_program /c
   wait_until 20 "the settings dialog to show" dialog_shown
   DIALOG=$(dialog_window)
@@ -53,6 +65,21 @@ click_at() {
 }
 
 settings_bytes() { od -An -tx1 -v "$E2E_WORK/Glimmerdust.ini" | xargs; }
+
+# write_count N: the default settings with N particles.
+write_count() {
+  write_settings 00 ff 00 00 01 00 00 00 \
+    $(printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))
+}
+
+saved_count() { od -An -tu4 -j8 -N4 "$E2E_WORK/Glimmerdust.ini" | xargs; }
+
+# save_with_return WHAT: Return presses OK; the program saves and ends.
+save_with_return() {
+  xdotool key Return
+  expect_exit 0 "Return after $1"
+  [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $1"
+}
 
 expect_settings() {
   [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $2"
@@ -102,6 +129,29 @@ check_regions() {
       if (rule == "no-white" && count > 0) { print name ": " count " white pixels where none belong"; bad = 1 }
     }
     END { exit bad }' <(window_pixels "$1") - || fail "the dialog does not look as laid out (above)"
+}
+
+# The error box shows the error icon: a red disc, all of it left of the message's first letter.
+error_icon_shown() {
+  import -window "$(error_box)" "$E2E_WORK/error-box.png" || return 1
+  window_pixels "$E2E_WORK/error-box.png" | awk '
+    $4 >= 150 && $5 <= 80 && $6 <= 80 { red++; if ($1 > redRight) redRight = $1 }
+    $4 < 96 && $5 < 96 && $6 < 96 && ($4 - $5) ^ 2 < 400 { if (textLeft == "" || $1 < textLeft) textLeft = $1 }
+    END { exit !(red >= 300 && textLeft != "" && redRight < textLeft) }'
+}
+
+# white_width FILE X Y W H: how far apart the outermost white pixels of the rectangle lie.
+white_width() {
+  convert "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk -F'[,:() #]+' 'NR > 1 && $6 == "FFFFFF" { if (min == "" || $1 < min) min = $1; if ($1 > max) max = $1 }
+                       END { print min == "" ? 0 : max - min + 1 }'
+}
+
+# reference_width FACE: the width of credit line 5 in FACE, bold, 12 pixels, white on black.
+reference_width() {
+  pango-view --font="$1 Bold 12px" --text="$CONTACT_LINE" --foreground=white --background=black \
+    -q -o "$E2E_WORK/reference.png"
+  white_width "$E2E_WORK/reference.png" 0 0 100000 100000
 }
 
 # The window itself: title, fixed client size.
@@ -186,6 +236,22 @@ below-credits     9 202 335 38 no-white
 TABLE
 }
 
+# Credit line 5 asks for "MS Sans Serif", which Linux lacks: it falls back as the controls'
+# font does, to Liberation Sans with Arial's widths, not to the wider default sans-serif
+# face. Its white ink is as wide as a reference rendering of the line at its 12 pixels.
+credit_face_case() {
+  require_tools pango-view
+  write_settings "${RED_HUNDRED[@]}"
+  start_dialog
+  import -window "$DIALOG" "$E2E_WORK/dialog.png"
+  local shown liberation fallback
+  shown=$(white_width "$E2E_WORK/dialog.png" "${PREVIEW[0]}" $((9 + 174)) "${PREVIEW[2]}" 16)
+  liberation=$(reference_width "Liberation Sans")
+  fallback=$(reference_width "sans-serif")
+  note "credit line 5: $shown pixels; Liberation Sans Bold: $liberation; the default sans-serif: $fallback"
+  (((shown - liberation) ** 2 <= 4)) || fail "credit line 5 is $shown pixels wide, in Liberation Sans Bold $liberation"
+}
+
 # Keys, from a dialog over the default settings: OK has the focus at first, so Return and
 # Space save; Tab moves it to Cancel, where Return cancels; Escape cancels anywhere.
 keys_case() {
@@ -260,10 +326,11 @@ slider_case() {
   note "drag"
   start_dialog
   dialog_origin
-  local y=$((ORIGIN_Y + 247 + 44 + 22))
-  xdotool mousemove --sync $((ORIGIN_X + 250)) "$y" mousedown 1
+  local y=$((ORIGIN_Y + SLIDER_Y)) x
+  x=$(thumb_x 100)
+  xdotool mousemove --sync $((ORIGIN_X + x)) "$y" mousedown 1
   sleep 0.2
-  xdotool mousemove --sync $((ORIGIN_X + 200)) "$y"
+  xdotool mousemove --sync $((ORIGIN_X + x - 50)) "$y"
   sleep 0.2
   xdotool mousemove --sync $((ORIGIN_X + 20)) "$y"
   sleep 0.2
@@ -272,6 +339,124 @@ slider_case() {
   xdotool key Return
   expect_exit 0 "a drag and Return"
   expect_settings "00 ff 00 00 01 00 00 00 0a 00 00 00" "a drag past the slider's start"
+}
+
+# drag_thumb PIXELS PAUSE [KEY]: over 10 particles, holds the thumb still for PAUSE seconds
+# (with KEY down), drags it PIXELS to the right in 2-pixel steps, lets go and saves with
+# Return; DRAGGED is the count saved.
+drag_thumb() {
+  local x y moved
+  write_count 10
+  open_dialog
+  dialog_origin
+  x=$((ORIGIN_X + $(thumb_x 10)))
+  y=$((ORIGIN_Y + SLIDER_Y))
+  if [[ -n ${3:-} ]]; then xdotool keydown "$3"; fi
+  xdotool mousemove --sync "$x" "$y" mousedown 1
+  sleep "$2"
+  for ((moved = 2; moved <= $1; moved += 2)); do
+    xdotool mousemove --sync $((x + moved)) "$y"
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  if [[ -n ${3:-} ]]; then xdotool keyup "$3"; fi
+  sleep 0.3
+  save_with_return "a drag of $1 pixels"
+  DRAGGED=$(saved_count)
+}
+
+# A drag goes through every count the slider's width resolves, about six a pixel: ticks are
+# only marks. The thumb follows the pointer even after a long press on it or with Shift
+# held, where GTK would slow it down to fine-tune.
+slider_drag_case() {
+  start_xvfb
+  local distance previous=-1 prompt=""
+  for distance in 2 4 6 8 10 12 14 16 18 20; do
+    drag_thumb "$distance" 0.1
+    note "a drag of $distance pixels: $DRAGGED"
+    ((DRAGGED > previous)) || fail "a drag of $distance pixels reached $DRAGGED, no further than $((distance - 2)) pixels"
+    previous=$DRAGGED
+    if ((distance == 14)); then prompt=$DRAGGED; fi
+  done
+  drag_thumb 14 1.5
+  ((DRAGGED == prompt)) || fail "a drag of 14 pixels after a long press reached $DRAGGED, at once $prompt"
+  drag_thumb 14 0.1 shift
+  ((DRAGGED == prompt)) || fail "a drag of 14 pixels with Shift reached $DRAGGED, without $prompt"
+}
+
+# A click beside the thumb moves it a page (100) towards the click, with Shift too. Held
+# down, it pages on until the thumb has reached the pointer, and stops there.
+slider_click_case() {
+  start_xvfb
+  local stored at way expected x y
+  while read -r stored at way expected; do
+    note "$way at $at from $stored"
+    write_count "$stored"
+    open_dialog
+    dialog_origin
+    x=$((ORIGIN_X + $(thumb_x "$at")))
+    y=$((ORIGIN_Y + SLIDER_Y))
+    if [[ $way == click ]]; then
+      xdotool mousemove --sync "$x" "$y" click 1
+    elif [[ $way == shift-click ]]; then
+      xdotool keydown shift mousemove --sync "$x" "$y" click 1 keyup shift
+    else
+      xdotool mousemove --sync "$x" "$y" mousedown 1
+      sleep 2.5
+      xdotool mouseup 1
+    fi
+    sleep 0.3
+    save_with_return "a $way on the slider"
+    [[ $(saved_count) == "$expected" ]] ||
+      fail "a $way at $at from $stored saved $(saved_count), expected $expected"
+  done <<'TABLE'
+10 1000 click 110
+500 10 click 400
+10 1000 shift-click 110
+10 300 hold 310
+TABLE
+}
+
+# Keys on the slider, from 500: Up and Page Up lower it as Left does, Down and Page Down
+# raise it, by one and by a page; keys the standard track bar ignores leave it.
+slider_keys_case() {
+  start_xvfb
+  local expected keys
+  while read -r expected keys; do
+    note "keys: $keys"
+    write_count 500
+    open_dialog
+    # shellcheck disable=SC2086  # one key per word
+    xdotool key --delay 100 Tab Tab $keys
+    save_with_return "$keys on the slider"
+    [[ $(saved_count) == "$expected" ]] || fail "$keys on the slider saved $(saved_count), expected $expected"
+  done <<'TABLE'
+499 Up
+400 Page_Up
+501 Down
+600 Page_Down
+499 Left Left Right
+500 plus
+500 KP_Subtract
+TABLE
+}
+
+# A key at the slider's end still reports its step while the key is down. A stored count
+# below 10 shows as 10 without a report, so OK saves it back unless a report comes.
+slider_key_at_end_case() {
+  start_xvfb
+  local key
+  for key in Home Left Up Page_Up; do
+    note "$key at 10"
+    write_count 5
+    open_dialog
+    xdotool key --delay 100 Tab Tab
+    xdotool keydown "$key"
+    sleep 0.2
+    save_with_return "$key held at the slider's start"
+    xdotool keyup "$key"
+    [[ $(saved_count) == 10 ]] || fail "$key held at the slider's start saved $(saved_count), expected 10"
+  done
 }
 
 # The title bar's close box asks with WM_DELETE_WINDOW: like Cancel.
@@ -290,6 +475,7 @@ save_fails_case() {
   start_dialog
   xdotool key Return
   wait_until 20 "the error box" error_box_shown
+  wait_until 5 "the error icon beside the message" error_icon_shown
   expect_running "a failed save"
   dialog_shown || fail "the dialog closed after a failed save"
   [[ -d $E2E_WORK/Glimmerdust.ini ]] || fail "the folder in the settings file's place is gone"
@@ -322,11 +508,16 @@ case $case_name in
   controls) controls_case ;;
   preview-moves) preview_moves_case ;;
   credits) credits_case ;;
+  credit-face) credit_face_case ;;
   keys) keys_case ;;
   stored-settings) stored_settings_case ;;
   mouse-ok) mouse_ok_case ;;
   mouse-cancel) mouse_cancel_case ;;
   slider) slider_case ;;
+  slider-drag) slider_drag_case ;;
+  slider-click) slider_click_case ;;
+  slider-keys) slider_keys_case ;;
+  slider-key-at-end) slider_key_at_end_case ;;
   close-box) close_box_case ;;
   save-fails) save_fails_case ;;
   swatch) swatch_case ;;

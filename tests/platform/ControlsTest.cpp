@@ -144,6 +144,48 @@ TEST_F(ControlsTest, TrackBarFiresForEveryScrollNotification) {
   EXPECT_GT(THeadlessBackend::PeerChanges(slider).size(), peerNotes);
 }
 
+// Keys move the slider as the standard horizontal track bar does, Up and Page Up towards the
+// minimum. A press reports its step even at an end, where nothing moves, and the release
+// reports once more; the peer is told to show each step. Other keys are not the slider's.
+TEST_F(ControlsTest, TrackBarKeysStepAndReportEvenAtTheEnds) {
+  TProbeForm form(Log);
+  TTrackBar& slider = *form.Slider;
+  slider.SetRange(10, 1000);
+  slider.SetPageSize(100);
+  const struct {
+    int From;
+    Word Key;
+    int To;
+  } steps[] = {
+      {500, VK_LEFT, 499},  {500, VK_UP, 499},     {500, VK_RIGHT, 501},   {500, VK_DOWN, 501},
+      {500, VK_PRIOR, 400}, {500, VK_NEXT, 600},   {500, VK_HOME, 10},     {500, VK_END, 1000},
+      {50, VK_PRIOR, 10},   {950, VK_NEXT, 1000},  {10, VK_LEFT, 10},      {10, VK_UP, 10},
+      {10, VK_HOME, 10},    {10, VK_PRIOR, 10},    {1000, VK_RIGHT, 1000}, {1000, VK_DOWN, 1000},
+      {1000, VK_END, 1000}, {1000, VK_NEXT, 1000},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::to_string(step.From) + " key " + std::to_string(step.Key));
+    slider.SetPosition(step.From);
+    Log.clear();
+    const std::size_t peerNotes = THeadlessBackend::PeerChanges(slider).size();
+    EXPECT_TRUE(slider.InputKeyDown(step.Key));
+    EXPECT_EQ(slider.Position(), step.To);
+    EXPECT_GT(THeadlessBackend::PeerChanges(slider).size(), peerNotes);
+    EXPECT_TRUE(slider.InputKeyUp(step.Key));
+    const std::string report = "Slider " + std::to_string(step.To);
+    EXPECT_EQ(Log, (std::vector<std::string>{report, report}));
+  }
+
+  slider.SetPosition(500);
+  Log.clear();
+  for (const Word key : {VK_TAB, VK_RETURN, VK_SPACE, Word{'A'}, Word{0x2D} /* Insert */}) {
+    EXPECT_FALSE(slider.InputKeyDown(key)) << key;
+    EXPECT_FALSE(slider.InputKeyUp(key)) << key;
+  }
+  EXPECT_EQ(slider.Position(), 500);
+  EXPECT_TRUE(Log.empty());
+}
+
 TEST_F(ControlsTest, CheckBoxFromCodeReportsOnlyChangesAndAClickToggles) {
   TProbeForm form(Log);
   TCheckBox& check = *form.Check;
