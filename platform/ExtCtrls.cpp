@@ -5,6 +5,7 @@
 
 #include "platform/Application.h"
 #include "platform/Backend.h"
+#include "platform/Damage.h"
 #include "platform/LayoutValues.h"
 
 TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
@@ -29,7 +30,8 @@ void TImage::BitmapChanged(const TRect& rect) {
 void TImage::PresentChanges() {
   if (FDamage.empty()) return;
   // The peer NewPeer made.
-  if (auto* peer = dynamic_cast<TImagePeer*>(Peer())) peer->Present(FDamage);
+  if (auto* peer = dynamic_cast<TImagePeer*>(Peer()))
+    peer->Present(CoalesceDamage(FDamage, {0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()}));
   FDamage.clear();
 }
 
