@@ -12,6 +12,8 @@ set(GLIMMERDUST_SAVER_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRIN
     "Folder of the screen-saver launcher: relative to the install prefix, or absolute")
 
 install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The GTK module, in the private folder the program's run path names.
+install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmerdust)
 
 # The launcher and the entry name installed files by absolute path, which is known only when
 # installing: cmake --install --prefix may choose another prefix than the build did.
