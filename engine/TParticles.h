@@ -20,7 +20,8 @@ class TParticles {
   static constexpr std::uint32_t MaxParticleCount = 100000;
 
   // Loads the settings, sizes the bitmap and creates the frame timer (owned by the application).
-  // Throws EFOpenError when the settings file exists but cannot be read.
+  // Throws EFOpenError when the settings file exists but cannot be read, Exception when the
+  // program's own folder cannot be found.
   TParticles(TImage* image, bool timerEnabled);
   ~TParticles();
   TParticles(const TParticles&) = delete;
@@ -46,7 +47,8 @@ class TParticles {
   }
   const std::vector<TParticle*>& Particles() const { return Items; }
 
-  // The program's folder with a trailing delimiter.
+  // The program's folder with a trailing delimiter; throws Exception when the system cannot
+  // tell where the program is.
   static std::string SettingsFolder();
   const std::string& GetSettingsFile() const { return SettingsFile; }
   // Throws EFCreateError; the file on disk is then left as it was.

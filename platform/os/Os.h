@@ -18,8 +18,9 @@ struct Result {
   std::string Error;  // the system's error text when !Ok
 };
 
-// Full path of the running program, symbolic links resolved.
-std::string ExecutablePath();
+// Full path of the running program, symbolic links resolved; empty, with the reason, when the
+// system cannot tell it.
+std::string ExecutablePath(Result& result);
 
 // A fast-moving counter for seeding the random source.
 std::uint64_t HighResolutionCounter();

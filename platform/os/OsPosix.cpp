@@ -60,10 +60,21 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string ExecutablePath() {
-  char buffer[PATH_MAX];
-  if (::realpath("/proc/self/exe", buffer) != nullptr) return buffer;
-  return {};
+std::string ExecutablePath(Result& result) {
+  // The link's text is the path, however long; the system refuses (ENAMETOOLONG) beyond PATH_MAX.
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) {
+      Fail(result, errno);
+      return {};
+    }
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(length));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 std::uint64_t HighResolutionCounter() {

@@ -100,11 +100,14 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string ExecutablePath() {
+std::string ExecutablePath(Result& result) {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
+    if (length == 0) {
+      Fail(result, GetLastError());
+      return {};
+    }
     if (length < buffer.size()) {
       buffer.resize(length);
       return Utf8(buffer);

@@ -1,5 +1,6 @@
 // The settings file's failures as POSIX systems give them: error texts, a file-size limit,
-// symbolic links, permissions, files that are not regular files and a save killed half-way.
+// symbolic links, permissions, files that are not regular files, a save killed half-way, and a
+// program path too long for the system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -309,6 +311,43 @@ TEST_F(SettingsFileTest, AFifoOrADeviceThatWouldWaitIsAnErrorAtOnce) {
         << c.Case;
   }
   ::close(terminal);
+}
+
+// The system tells no program path longer than PATH_MAX. A copy of a small program run from
+// that deep (reached by relative steps) reports it, where the settings folder is looked for,
+// instead of falling back to the root folder; from a folder of ordinary depth it finds its own.
+TEST_F(SettingsFileTest, AProgramPathTooLongForTheSystemIsReportedNeverTheRootFolder) {
+  const std::string step(200, 'd');
+  const struct {
+    int Depth;
+    bool TooLong;
+  } cases[] = {{1, false}, {25, true}};
+  for (const auto& c : cases) {
+    std::string folder = std::filesystem::canonical(ProgramFolder).string();
+    for (int i = 0; i < c.Depth; ++i) folder += "/" + step;
+    ASSERT_EQ(folder.size() >= PATH_MAX, c.TooLong);
+    const std::string output = RunInChild([&] {
+      if (::chdir(ProgramFolder.c_str()) != 0) return std::string("no test folder");
+      for (int i = 0; i < c.Depth; ++i) {
+        if ((::mkdir(step.c_str(), 0755) != 0 && errno != EEXIST) || ::chdir(step.c_str()) != 0)
+          return std::string("cannot nest folders");
+      }
+      std::filesystem::copy_file(PROGRAM_FOLDER_PROBE, "probe", std::filesystem::copy_options::overwrite_existing);
+      FILE* probe = ::popen("./probe", "r");
+      std::string printed;
+      char chunk[512];
+      for (std::size_t got = 0; probe != nullptr && (got = std::fread(chunk, 1, sizeof(chunk), probe)) > 0;)
+        printed.append(chunk, got);
+      if (probe != nullptr) ::pclose(probe);
+      return printed;
+    });
+    EXPECT_EQ(output, c.TooLong
+                          ? "Cannot find the program's own path. " + std::string(std::strerror(ENAMETOOLONG)) + "\n"
+                          : folder + "/\n")
+        << c.Depth;
+  }
+  // Deeper than any one path may name: removed by a tool that walks it step by step.
+  EXPECT_EQ(std::system(("rm -rf '" + (ProgramFolder / step).string() + "'").c_str()), 0);
 }
 
 }  // namespace
