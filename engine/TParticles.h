@@ -2,6 +2,7 @@
 // frame timer and the settings file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ class TParticles {
  public:
   static constexpr unsigned FrameInterval = 40;  // ms
   static constexpr const char* SettingsFileName = "Glimmerdust.ini";
+  // The file's size; nothing past it is read, so a file without end (a device) reads as one this long.
+  static constexpr std::size_t SettingsFileSize = 12;
   static constexpr TColor DefaultParticleColor = 0x0000FF00;
   static constexpr std::uint32_t DefaultParticleCount = 100;
   // A stored count above this is taken as this, so a damaged file cannot exhaust memory.
