@@ -201,7 +201,7 @@ void TParticles::LoadSettings() {
   UseRandomColor = true;
   std::uint32_t count = DefaultParticleCount;
   if (FileExists(SettingsFile)) {
-    std::array<unsigned char, 12> bytes{};
+    std::array<unsigned char, SettingsFileSize> bytes{};
     std::size_t size = 0;
     {
       TFileStream stream(SettingsFile, fmOpenRead);
@@ -215,7 +215,7 @@ void TParticles::LoadSettings() {
 }
 
 void TParticles::SaveSettings() {
-  std::array<unsigned char, 12> bytes{};
+  std::array<unsigned char, SettingsFileSize> bytes{};
   PutLittleEndian(&bytes[0], Color);
   bytes[4] = UseRandomColor ? 1 : 0;
   PutLittleEndian(&bytes[8], static_cast<std::uint32_t>(GetCount()));

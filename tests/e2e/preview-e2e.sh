@@ -200,6 +200,20 @@ bad_settings_stays_black() {
   expect_quick_exit "$start" "SIGTERM"
 }
 
+# A FIFO in the settings file's place, which would wait for a writer: the error box at once,
+# and a host's SIGTERM still ends the program at once.
+fifo_settings_fail_at_once() {
+  start_xvfb
+  mkfifo "$E2E_WORK/Glimmerdust.ini"
+  start_host
+  start_program /p "$HOST_ID"
+  wait_until 20 "the error box" error_box_shown
+  local start
+  start=$(now)
+  kill -TERM "$PROGRAM_PID"
+  expect_quick_exit "$start" "SIGTERM with the error box open"
+}
+
 # The error display: a dialog of its own titled with the application title.
 error_boxes() { xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null; }
 error_box_shown() { [[ -n $(error_boxes) ]]; }
@@ -303,6 +317,7 @@ case $case_name in
   host-destroyed-ends) host_destroyed_ends ;;
   sigterm-ends) sigterm_ends ;;
   bad-settings-stays-black) bad_settings_stays_black ;;
+  fifo-settings-fail-at-once) fifo_settings_fail_at_once ;;
   no-such-window) no_such_window ;;
   not-a-number) not_a_number ;;
   launcher-draws-in-window) launcher_draws_in_window ;;
