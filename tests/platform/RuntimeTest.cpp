@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
+#include "platform/os/Os.h"
 
 namespace {
 
@@ -22,11 +23,18 @@ TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
   EXPECT_EQ(Random(256), expected[1]);
 }
 
-TEST(RandomTest, RandomizeSeedsDifferentlyEachRun) {
-  Randomize();
-  const auto first = RandSeed;
-  Randomize();
-  EXPECT_NE(RandSeed, first);
+// The seed is the counter as Randomize reads it (its low 32 bits), so runs that start at
+// different moments start differently; read back to back, the counter may well not move.
+TEST(RandomTest, RandomizeSeedsFromTheCounter) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::uint64_t before = Os::HighResolutionCounter();
+    Randomize();
+    const std::uint64_t after = Os::HighResolutionCounter();
+    // The first reading at or after before whose low 32 bits are the seed.
+    std::uint64_t reading = (before & ~std::uint64_t{0xFFFFFFFF}) | RandSeed;
+    if (reading < before) reading += std::uint64_t{1} << 32;
+    ASSERT_LE(reading, after) << "counter " << before << " to " << after << ", seed " << RandSeed;
+  }
 }
 
 TEST(SysUtilsTest, ExtractFileDirKeepsRoots) {
