@@ -2,6 +2,7 @@
 // Logic tests link it; every window, timer and system call lives in plain data here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,6 +62,8 @@ class THeadlessBackend : public TBackend {
   // The colour each colour dialog started from.
   std::vector<TColor> ColorDialogStarts;
   bool InitializeFails = false;
+  // Bitmaps of more pixels than this find no memory (EOutOfResources, as the native backends).
+  std::size_t PixelStoreLimit = SIZE_MAX;
   std::vector<THeadlessErrorBox> ErrorBoxes;
   bool ScreenSaverRunning = false;
   bool ApplicationWindowShown = true;
