@@ -88,7 +88,7 @@ class TBackend {
   virtual std::uintptr_t GetForegroundWindow() = 0;
   virtual void EnableWindow(std::uintptr_t window, bool enable) = 0;
   virtual void SetForegroundWindow(std::uintptr_t window) = 0;
-  // False when window names no window.
+  // False when window names no window, or none that could hold one of ours.
   virtual bool GetWindowRect(std::uintptr_t window, TRect& rect) = 0;
 };
 

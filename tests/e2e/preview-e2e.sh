@@ -226,6 +226,38 @@ no_such_window() {
   [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
 }
 
+# An InputOnly window shows nothing and can hold no window that does: it is no window to show
+# the preview in, and no stray window of the program's own shows instead.
+input_only_window() {
+  start_xvfb
+  start_host --input-only
+  start_program /p "$HOST_ID"
+  wait_until 20 "the error box" error_box_shown
+  sleep 0.5
+  [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
+  local window
+  for window in $(xdotool search --onlyvisible --class glimmerdust 2>/dev/null); do
+    [[ $window == $(error_boxes) ]] || fail "a window other than the error box shows: $(xwininfo -id "$window")"
+  done
+  dismiss_error_box
+  expect_exit 0 "the error box was dismissed"
+  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+}
+
+# An id of thousands of digits: the error box quotes only its start and fits on the screen.
+long_id_box_fits() {
+  start_xvfb
+  start_program /p "$(printf '7%.0s' {1..5000})"
+  wait_until 20 "the error box" error_box_shown
+  local x width
+  read -r x width < <(xwininfo -id "$(error_boxes | head -n 1)" |
+    awk '/Absolute upper-left X/ {x = $4} /Width:/ {print x, $2}')
+  note "the error box is $width pixels wide at x $x"
+  ((x >= 0 && x + width <= 1920)) || fail "the error box does not fit on the screen: $width wide at x $x"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM with the error box open"
+}
+
 # Not a number: the conversion error, then an ordinary borderless window of the design size.
 not_a_number() {
   start_xvfb
@@ -306,6 +338,8 @@ case $case_name in
   bad-settings-stays-black) bad_settings_stays_black ;;
   no-such-window) no_such_window ;;
   not-a-number) not_a_number ;;
+  input-only-window) input_only_window ;;
+  long-id-box-fits) long_id_box_fits ;;
   launcher-draws-in-window) launcher_draws_in_window ;;
   *) fail "unknown case $case_name" ;;
 esac

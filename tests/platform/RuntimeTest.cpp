@@ -62,6 +62,22 @@ TEST(SysUtilsTest, LowerCaseTouchesOnlyAsciiLetters) {
   EXPECT_EQ(LowerCase("/P:X-Y\xC3\x84"), "/p:x-y\xC3\x84");
 }
 
+// Characters, not bytes: a multi-byte character is kept whole or cut whole.
+TEST(SysUtilsTest, QuotedExcerptKeepsTheFirstCharactersOfLongText) {
+  const std::string a40(40, 'a');
+  const struct {
+    std::string Text;
+    std::string Excerpt;
+  } cases[] = {{"", ""},
+               {a40, a40},
+               {a40 + "b", a40 + "\u2026"},
+               {std::string(100000, '1'), std::string(40, '1') + "\u2026"},
+               {std::string(39, 'a') + "\u00e9\u00e9", std::string(39, 'a') + "\u00e9\u2026"},
+               {std::string(39, 'a') + "\u2728", std::string(39, 'a') + "\u2728"}};
+  for (const auto& c : cases) EXPECT_EQ(QuotedExcerpt(c.Text), c.Excerpt) << c.Text.size();
+  EXPECT_EQ(QuotedExcerpt("abcdef", 3), "abc\u2026");
+}
+
 TEST(SysUtilsTest, StrToIntAcceptsDecimalAndHexadecimal) {
   const struct {
     const char* Text;
@@ -84,6 +100,12 @@ TEST(SysUtilsTest, StrToIntAcceptsDecimalAndHexadecimal) {
     ADD_FAILURE();
   } catch (const EConvertError& error) {
     EXPECT_STREQ(error.what(), "''12a'' is not a valid integer value");
+  }
+  try {
+    StrToInt(std::string(5000, '9'));
+    ADD_FAILURE();
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.what(), "''" + std::string(40, '9') + "\u2026'' is not a valid integer value");
   }
 }
 
