@@ -5,6 +5,7 @@
 
 #include "platform/gtk/GtkBackend.h"
 #include "platform/gtk/GtkPeer.h"
+#include "platform/gtk/GtkPixelStore.h"
 
 namespace {
 
