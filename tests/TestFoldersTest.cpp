@@ -12,7 +12,7 @@ TEST(TempFolderTest, EachIsNewAndGoesWithItsContents) {
     const TTempFolder b("glimmerdust-folder-test-");
     first = a.Path();
     EXPECT_NE(a.Path(), b.Path());
-    EXPECT_EQ(a.Path().parent_path(), std::filesystem::temp_directory_path());
+    EXPECT_EQ(a.Path().parent_path() / "", std::filesystem::temp_directory_path() / "");
     EXPECT_TRUE(std::filesystem::is_directory(a.Path()));
     EXPECT_TRUE(std::filesystem::is_directory(b.Path()));
     std::filesystem::create_directories(a.Path() / "sub");
