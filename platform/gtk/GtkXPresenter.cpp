@@ -37,13 +37,13 @@ void TGtkXPresenter::DropImage() {
 }
 
 XImage* TGtkXPresenter::ImageOf(TBitmap& bitmap) {
-  const TPixelStore* const owner = &bitmap.PixelStore();
+  TPixelStore* const owner = &bitmap.PixelStore();
   std::uint32_t* pixels = bitmap.ScanLine(0);
   if (Image != nullptr && ImageStore == owner && ImagePixels == pixels && Image->width == bitmap.Width() &&
       Image->height == bitmap.Height())
     return Image;
   DropImage();
-  auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
+  auto* store = dynamic_cast<TGtkPixelStore*>(owner);
   if (store != nullptr && store->SharedDisplay == XDisplay &&
       bitmap.Stride() == static_cast<std::ptrdiff_t>(bitmap.Width())) {
     Image = XShmCreateImage(XDisplay, XVisual, static_cast<unsigned>(Depth), ZPixmap, store->Segment.shmaddr,
