@@ -122,7 +122,10 @@ void TParticles::ReportChanges(bool wholeSurface) {
 
 TRect TParticles::DiscRect(const TParticle& particle) const {
   const int r = TParticle::GlowRadius(Image->Height());
-  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, Image->ClientRect());
+  // Within the bitmap too, should it have kept a smaller size than the image's (see DrawGlowRows).
+  const TBitmap& bitmap = Image->Picture.Bitmap;
+  const TRect surface = Intersect(Image->ClientRect(), {0, 0, bitmap.Width(), bitmap.Height()});
+  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, surface);
 }
 
 void TParticles::PlanBands() {

@@ -16,6 +16,7 @@
 #include "platform/gtk/GtkImagePeer.h"
 #include "platform/gtk/GtkLabelPeer.h"
 #include "platform/gtk/GtkPanelPeer.h"
+#include "platform/gtk/GtkPixelStore.h"
 #include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
 
@@ -89,7 +90,8 @@ std::unique_ptr<TControlPeer> TGtkBackend::CreateControlPeer(TControl& control) 
 }
 
 std::unique_ptr<TPixelStore> TGtkBackend::CreatePixelStore(int width, int height) {
-  return std::make_unique<TGtkPixelStore>(width, height);
+  // Shared with the display's server where it can be; the one display the peers show on.
+  return std::make_unique<TGtkPixelStore>(width, height, FInitialized ? gdk_display_get_default() : nullptr);
 }
 
 std::uintptr_t TGtkBackend::StartTimer(unsigned intervalMs, std::function<void()> tick) {

@@ -3,6 +3,7 @@
 #include <gdk/gdkx.h>
 
 #include "platform/gtk/GtkKeys.h"
+#include "platform/gtk/GtkPixelStore.h"
 
 TGtkImagePeer::TGtkImagePeer(TImage& image) : Image(image), Area(gtk_drawing_area_new()) {
   g_object_ref_sink(Area);

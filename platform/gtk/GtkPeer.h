@@ -1,5 +1,5 @@
-// What the GTK peers share: a place for child controls, colours and cursors, placing widgets
-// at the core's bounds, and the bitmap memory as a cairo surface.
+// What the GTK peers share: a place for child controls, colours and cursors, and placing
+// widgets at the core's bounds.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -25,20 +25,3 @@ void ApplyCursor(GtkWidget* widget, TCursor cursor);
 bool PlaceInParent(const TControl& control, GtkWidget* widget);
 // Moves and sizes widget to the control's bounds within its parent.
 void MoveInParent(const TControl& control, GtkWidget* widget);
-
-// The bitmap memory: a cairo RGB24 surface whose rows the engine writes directly. It lives
-// in a shared memory segment when the system allows, so that the X server can read frames
-// without their pixels crossing the socket (ShmId is -1 otherwise).
-class TGtkPixelStore : public TPixelStore {
- public:
-  TGtkPixelStore(int width, int height);
-  ~TGtkPixelStore() override;
-  TGtkPixelStore(const TGtkPixelStore&) = delete;
-  TGtkPixelStore& operator=(const TGtkPixelStore&) = delete;
-
-  cairo_surface_t* Surface = nullptr;
-  int ShmId = -1;
-
- private:
-  void* ShmAddress = nullptr;
-};

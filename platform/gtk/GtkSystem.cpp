@@ -100,7 +100,7 @@ bool ForeignWindowRect(std::uintptr_t id, TRect& rect) {
   const bool ok = XGetWindowAttributes(x, static_cast<Window>(id), &attributes) != 0 &&
                   XTranslateCoordinates(x, static_cast<Window>(id), attributes.root, 0, 0, &left, &top, &child) != 0;
   const bool failed = gdk_x11_display_error_trap_pop(display) != 0;
-  if (!ok || failed) return false;
+  if (!ok || failed || attributes.c_class == InputOnly) return false;
   rect = Bounds(left, top, attributes.width, attributes.height);
   return true;
 }

@@ -18,7 +18,8 @@ std::uintptr_t ForeignWindowId(GdkWindow* window);
 std::uintptr_t ActiveWindowId();
 // Asks the window manager to activate the window, as a pager would.
 void RequestActivation(std::uintptr_t id);
-// The window's area in root coordinates; false when id names no window.
+// The window's area in root coordinates; false when id names no window, or an InputOnly one,
+// which shows nothing and can hold no window that does.
 bool ForeignWindowRect(std::uintptr_t id, TRect& rect);
 // When the X server goes away (it was stopped, the session ended) the program says so in one
 // line on standard error and exits with status 1; nothing can be shown any more.

@@ -4,6 +4,7 @@
 #include "platform/gtk/GtkBackend.h"
 #include "platform/gtk/GtkFonts.h"
 #include "platform/gtk/GtkPeer.h"
+#include "platform/gtk/GtkPixelStore.h"
 
 TRect TGtkBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                               const std::string& text) {

@@ -1,9 +1,9 @@
 #include "platform/gtk/GtkXPresenter.h"
 
 #include <X11/Xutil.h>
-#include <sys/shm.h>
+#include <X11/extensions/XShm.h>
 
-#include "platform/gtk/GtkPeer.h"
+#include "platform/gtk/GtkPixelStore.h"
 
 TGtkXPresenter::~TGtkXPresenter() { Unbind(); }
 
@@ -17,8 +17,6 @@ bool TGtkXPresenter::Bind(Display* display, Window window, Visual* visual, int d
   XVisual = visual;
   Depth = depth;
   Gc = XCreateGC(display, window, 0, nullptr);
-  // A remote server cannot see our memory; XShmQueryExtension says so for such a display.
-  ShmAvailable = XShmQueryExtension(display) == True;
   return true;
 }
 
@@ -30,49 +28,38 @@ void TGtkXPresenter::Unbind() {
 
 void TGtkXPresenter::DropImage() {
   if (Image == nullptr) return;
-  if (ImageInShm) XShmDetach(XDisplay, &Segment);
-  ImageInShm = false;
-  Image->data = nullptr;  // the bitmap owns the memory
+  Image->data = nullptr;  // the bitmap owns the memory, and the pixel store the segment
   XDestroyImage(Image);
   Image = nullptr;
+  ImageStore = nullptr;
   ImagePixels = nullptr;
+  ImageInShm = false;
 }
 
 XImage* TGtkXPresenter::ImageOf(TBitmap& bitmap) {
+  TPixelStore* const owner = &bitmap.PixelStore();
   std::uint32_t* pixels = bitmap.ScanLine(0);
-  if (Image != nullptr && ImagePixels == pixels && Image->width == bitmap.Width() && Image->height == bitmap.Height())
+  if (Image != nullptr && ImageStore == owner && ImagePixels == pixels && Image->width == bitmap.Width() &&
+      Image->height == bitmap.Height())
     return Image;
   DropImage();
-  auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
-  if (ShmAvailable && store != nullptr && store->ShmId >= 0 &&
+  auto* store = dynamic_cast<TGtkPixelStore*>(owner);
+  if (store != nullptr && store->SharedDisplay == XDisplay &&
       bitmap.Stride() == static_cast<std::ptrdiff_t>(bitmap.Width())) {
-    Segment = {};
-    Segment.shmid = store->ShmId;
-    Segment.shmaddr = reinterpret_cast<char*>(pixels);
-    Segment.readOnly = True;
-    Image = XShmCreateImage(XDisplay, XVisual, static_cast<unsigned>(Depth), ZPixmap, Segment.shmaddr, &Segment,
-                            static_cast<unsigned>(bitmap.Width()), static_cast<unsigned>(bitmap.Height()));
-    if (Image != nullptr && XShmAttach(XDisplay, &Segment)) {
-      XSync(XDisplay, False);
-      // Removed once both sides are attached: it goes away with the last detach, even if we crash.
-      ::shmctl(store->ShmId, IPC_RMID, nullptr);
-      Image->byte_order = LSBFirst;
-      ImageInShm = true;
-      ImagePixels = pixels;
-      return Image;
-    }
-    if (Image != nullptr) {
-      Image->data = nullptr;
-      XDestroyImage(Image);
-      Image = nullptr;
-    }
+    Image = XShmCreateImage(XDisplay, XVisual, static_cast<unsigned>(Depth), ZPixmap, store->Segment.shmaddr,
+                            &store->Segment, static_cast<unsigned>(bitmap.Width()),
+                            static_cast<unsigned>(bitmap.Height()));
+    ImageInShm = Image != nullptr;
   }
-  Image = XCreateImage(XDisplay, XVisual, static_cast<unsigned>(Depth), ZPixmap, 0, reinterpret_cast<char*>(pixels),
-                       static_cast<unsigned>(bitmap.Width()), static_cast<unsigned>(bitmap.Height()), 32,
-                       static_cast<int>(bitmap.Stride() * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t))));
+  if (Image == nullptr) {
+    Image = XCreateImage(XDisplay, XVisual, static_cast<unsigned>(Depth), ZPixmap, 0, reinterpret_cast<char*>(pixels),
+                         static_cast<unsigned>(bitmap.Width()), static_cast<unsigned>(bitmap.Height()), 32,
+                         static_cast<int>(bitmap.Stride() * static_cast<std::ptrdiff_t>(sizeof(std::uint32_t))));
+  }
   if (Image == nullptr) return nullptr;
   // The words are little-endian in memory; Xlib converts if the server wants otherwise.
   Image->byte_order = LSBFirst;
+  ImageStore = owner;
   ImagePixels = pixels;
   return Image;
 }

@@ -1,11 +1,11 @@
 // Shows parts of a bitmap straight on the image control's X window: each frame sends only
 // the pixels that changed, and nothing is copied or cached on the way (painting through cairo
-// would upload a snapshot of the whole bitmap whenever it changed). A bitmap in shared memory
-// goes by XShmPutImage, so only the rectangles cross the socket; others by XPutImage.
+// would upload a snapshot of the whole bitmap whenever it changed). A bitmap in memory shared
+// with the server (TGtkPixelStore) goes by XShmPutImage, so only the rectangles cross the
+// socket; others by XPutImage.
 #pragma once
 
 #include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
 
 #include <vector>
 
@@ -39,8 +39,8 @@ class TGtkXPresenter {
   int Depth = 0;
   GC Gc = nullptr;
   XImage* Image = nullptr;
+  // What Image was made for: it describes that memory as long as both are the same.
+  const TPixelStore* ImageStore = nullptr;
   const std::uint32_t* ImagePixels = nullptr;
-  bool ShmAvailable = false;
   bool ImageInShm = false;
-  XShmSegmentInfo Segment{};
 };

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/os/Os.h"
+#include "platform/os/OsWindows.h"
 #include "platform/os/Utf16.h"
 
 #include "platform/os/WinHeaders.h"
@@ -18,6 +19,8 @@ FileHandle FromHandle(HANDLE handle) {
   return handle == INVALID_HANDLE_VALUE ? InvalidFile : reinterpret_cast<FileHandle>(handle);
 }
 
+}  // namespace
+
 // The system's own sentence, without the line break and full stop it ends with: the error
 // display adds its own full stop.
 std::string SystemErrorText(DWORD code) {
@@ -33,6 +36,8 @@ std::string SystemErrorText(DWORD code) {
   if (message.empty()) return "System error " + std::to_string(code);
   return Utf8(message);
 }
+
+namespace {
 
 void Fail(Result& result, DWORD code) {
   result.Ok = false;
