@@ -6,6 +6,8 @@
 #                           program still configures and builds
 #   backends                each GLIMMERDUST_BACKEND value: the known ones configure (none
 #                           without the program), a misspelt one stops with a message
+#   saver-folder            one message says whether the hosts' entry will be installed, by
+#                           the folder the launcher goes to
 set -euo pipefail
 
 case_name=${1:?case}
@@ -56,9 +58,29 @@ backends() {
     fail "no message names the choices: $(cat "$E2E_WORK/misspelt.log")"
 }
 
+# Install prefix, GLIMMERDUST_SAVER_DIR (- for the default), and what the message says.
+saver_folder() {
+  local name=0 prefix saver_dir expected
+  while read -r prefix saver_dir expected; do
+    name=$((name + 1))
+    local options=(-DCMAKE_INSTALL_PREFIX="$prefix" -DGLIMMERDUST_TESTS=OFF -DGLIMMERDUST_BENCHMARKS=OFF)
+    [[ $saver_dir == - ]] || options+=(-DGLIMMERDUST_SAVER_DIR="$saver_dir")
+    configure "$name" "${options[@]}" || fail "$prefix $saver_dir does not configure: $(cat "$E2E_WORK/$name.log")"
+    local said
+    said=$(grep "^-- Glimmerdust: " "$E2E_WORK/$name.log") || fail "$prefix $saver_dir: no message"
+    [[ $(wc -l <<<"$said") == 1 && $said == *"$expected"* ]] || fail "$prefix $saver_dir: '$said', expected '$expected'"
+  done <<EOF
+/usr - the launcher goes to /usr/libexec/xscreensaver;
+/usr/local - no entry for xfce4-screensaver and mate-screensaver, which do not run programs from /usr/local/libexec/xscreensaver
+$HOME/.local /usr/libexec/xscreensaver/ the launcher goes to /usr/libexec/xscreensaver;
+/usr lib/mate-screensaver/mate-screensaver the launcher goes to /usr/lib/mate-screensaver/mate-screensaver;
+EOF
+}
+
 case $case_name in
   without-test-libraries) without_test_libraries ;;
   backends) backends ;;
+  saver-folder) saver_folder ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
