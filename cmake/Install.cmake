@@ -28,10 +28,12 @@ cmake_path(ABSOLUTE_PATH GLIMMERDUST_SAVER_DIR BASE_DIRECTORY "${CMAKE_INSTALL_P
            OUTPUT_VARIABLE saver_dir)
 string(REGEX REPLACE "(.)/$" "\\1" saver_dir "${saver_dir}")
 if(saver_dir IN_LIST glimmerdust_host_saver_dirs)
-  message(STATUS "Glimmerdust: the launcher goes to ${saver_dir}; xfce4-screensaver and mate-screensaver will list it")
+  message(STATUS "Glimmerdust: installing puts the launcher in ${saver_dir}, with the entry by which "
+                 "xfce4-screensaver and mate-screensaver list it")
 else()
-  message(STATUS "Glimmerdust: no entry for xfce4-screensaver and mate-screensaver, which do not run programs from "
-                 "${saver_dir} (GLIMMERDUST_SAVER_DIR=/usr/libexec/xscreensaver makes them list it)")
+  message(STATUS "Glimmerdust: installing puts the launcher in ${saver_dir}, where xfce4-screensaver and "
+                 "mate-screensaver run nothing, so without their entry (GLIMMERDUST_SAVER_DIR=/usr/libexec/xscreensaver "
+                 "gives one; the package, under /usr, has it)")
 endif()
 
 install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

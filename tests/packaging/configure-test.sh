@@ -70,10 +70,10 @@ saver_folder() {
     said=$(grep "^-- Glimmerdust: " "$E2E_WORK/$name.log") || fail "$prefix $saver_dir: no message"
     [[ $(wc -l <<<"$said") == 1 && $said == *"$expected"* ]] || fail "$prefix $saver_dir: '$said', expected '$expected'"
   done <<EOF
-/usr - the launcher goes to /usr/libexec/xscreensaver;
-/usr/local - no entry for xfce4-screensaver and mate-screensaver, which do not run programs from /usr/local/libexec/xscreensaver
-$HOME/.local /usr/libexec/xscreensaver/ the launcher goes to /usr/libexec/xscreensaver;
-/usr lib/mate-screensaver/mate-screensaver the launcher goes to /usr/lib/mate-screensaver/mate-screensaver;
+/usr - the launcher in /usr/libexec/xscreensaver, with the entry
+/usr/local - the launcher in /usr/local/libexec/xscreensaver, where xfce4-screensaver and mate-screensaver run nothing
+$HOME/.local /usr/libexec/xscreensaver/ the launcher in /usr/libexec/xscreensaver, with the entry
+/usr lib/mate-screensaver/mate-screensaver the launcher in /usr/lib/mate-screensaver/mate-screensaver, with the entry
 EOF
 }
 
