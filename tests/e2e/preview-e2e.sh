@@ -337,19 +337,15 @@ not_a_number() {
   expect_exit 0 "SIGTERM"
 }
 
-# The installed launcher, as xfce4-screensaver and mate-screensaver run it from the entry:
+# The installed launcher, as the hosts run it (tests/packaging checks the entry that names it):
 # it draws into the window XSCREENSAVER_WINDOW names (in hex, as XScreenSaver gives it), and
 # hands an odd value on as text instead of running it.
 launcher_draws_in_window() {
   make_workdir
   local prefix=$E2E_WORK/prefix
   "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_WORK/install.log" || fail "install failed: $(cat "$E2E_WORK/install.log")"
-  local entry=$prefix/share/applications/screensavers/glimmerdust.desktop launcher
-  [[ -f $entry ]] || fail "no entry $entry"
-  grep -qx "Categories=Screensaver;" "$entry" || fail "the entry is no screen saver: $(cat "$entry")"
-  launcher=$(sed -n 's/^TryExec=//p' "$entry")
-  [[ $launcher == "$prefix/libexec/xscreensaver/glimmerdust-saver" && -x $launcher ]] || fail "entry runs '$launcher'"
-  grep -qx "Exec=\"$launcher\"" "$entry" || fail "the entry's Exec is not the launcher: $(cat "$entry")"
+  local launcher=$prefix/libexec/xscreensaver/glimmerdust-saver
+  [[ -x $launcher ]] || fail "no launcher $launcher"
 
   # The installed program, its settings beside it.
   PROGRAM=$prefix/bin/glimmerdust
