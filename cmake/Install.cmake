@@ -1,19 +1,47 @@
-# Installing on Linux: the program, the launcher that screen-saver hosts run, and the entry by
-# which xfce4-screensaver and mate-screensaver list it. The settings file lives beside the
-# program, so in a system-wide install only root can save settings.
+# Installing on Linux: the program, its icon, the launcher that screen-saver hosts run, the entry
+# by which xfce4-screensaver and mate-screensaver list it, and XScreenSaver's description of it.
+# The settings file lives beside the program, so in a system-wide install only root can save
+# settings. The Debian package (cmake/Package.cmake) holds whatever these rules install.
 if(WIN32 OR NOT TARGET glimmerdust)
   return()
 endif()
 include(GNUInstallDirs)
 
-# xfce4-screensaver and mate-screensaver run only programs from their own folders and
-# /usr/libexec/xscreensaver, which this default becomes with the prefix /usr.
+# xfce4-screensaver and mate-screensaver run only programs from these folders, compared as
+# written: XScreenSaver's folder (both paths the hosts know) and their own saver folders, as
+# Debian builds mate-screensaver and as both hosts' own builds place them. The default below
+# becomes the first with the prefix /usr.
+set(glimmerdust_host_saver_dirs
+    /usr/libexec/xscreensaver
+    /usr/lib/xscreensaver
+    /usr/lib/mate-screensaver/mate-screensaver
+    /usr/libexec/mate-screensaver
+    /usr/libexec/xfce4-screensaver)
 set(GLIMMERDUST_SAVER_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRING
     "Folder of the screen-saver launcher: relative to the install prefix, or absolute")
+
+# The two hosts list every entry in their folder, and one that names a launcher they refuse to
+# run gives a black screen and hides a working entry of the same name elsewhere: so the entry
+# is installed only beside a launcher they run. Said here for this prefix, decided when
+# installing (below).
+cmake_path(ABSOLUTE_PATH GLIMMERDUST_SAVER_DIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
+           OUTPUT_VARIABLE saver_dir)
+string(REGEX REPLACE "(.)/$" "\\1" saver_dir "${saver_dir}")
+if(saver_dir IN_LIST glimmerdust_host_saver_dirs)
+  message(STATUS "Glimmerdust: installing puts the launcher in ${saver_dir}, with the entry by which "
+                 "xfce4-screensaver and mate-screensaver list it")
+else()
+  message(STATUS "Glimmerdust: installing puts the launcher in ${saver_dir}, where xfce4-screensaver and "
+                 "mate-screensaver run nothing, so without their entry (GLIMMERDUST_SAVER_DIR=/usr/libexec/xscreensaver "
+                 "gives one; the package, under /usr, has it)")
+endif()
 
 install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The GTK module, in the private folder the program's run path names.
 install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmerdust)
+install(DIRECTORY ${GLIMMERDUST_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 
 # The launcher and the entry name installed files by absolute path, which is known only when
 # installing: cmake --install --prefix may choose another prefix than the build did.
@@ -21,22 +49,29 @@ set(glimmerdust_generated ${CMAKE_BINARY_DIR}/packaging/linux)
 install(CODE "
   set(glimmerdust_bindir [[${CMAKE_INSTALL_BINDIR}]])
   set(glimmerdust_saver_dir [[${GLIMMERDUST_SAVER_DIR}]])
+  set(glimmerdust_entry_dir [[${CMAKE_INSTALL_DATADIR}/applications/screensavers]])
+  set(glimmerdust_host_saver_dirs [[${glimmerdust_host_saver_dirs}]])
   set(glimmerdust_templates [[${PROJECT_SOURCE_DIR}/packaging/linux]])
   set(glimmerdust_generated [[${glimmerdust_generated}]])
 ")
 install(CODE [[
-  foreach(dir IN ITEMS glimmerdust_bindir glimmerdust_saver_dir)
-    if(NOT IS_ABSOLUTE "${${dir}}")
-      set(${dir} "${CMAKE_INSTALL_PREFIX}/${${dir}}")
-    endif()
+  foreach(dir IN ITEMS glimmerdust_bindir glimmerdust_saver_dir glimmerdust_entry_dir)
+    cmake_path(ABSOLUTE_PATH ${dir} BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE)
+    string(REGEX REPLACE "(.)/$" "\\1" ${dir} "${${dir}}")
   endforeach()
   # The launcher quotes the path for the shell: single quotes, each ' inside as '\''.
   string(REPLACE "'" "'\\''" GLIMMERDUST_PROGRAM "${glimmerdust_bindir}/glimmerdust")
   set(GLIMMERDUST_PROGRAM "'${GLIMMERDUST_PROGRAM}'")
   set(GLIMMERDUST_LAUNCHER "${glimmerdust_saver_dir}/glimmerdust-saver")
   configure_file("${glimmerdust_templates}/glimmerdust-saver.in" "${glimmerdust_generated}/glimmerdust-saver" @ONLY)
-  configure_file("${glimmerdust_templates}/glimmerdust.desktop.in" "${glimmerdust_generated}/glimmerdust.desktop"
-                 @ONLY)
+  list(FIND glimmerdust_host_saver_dirs "${glimmerdust_saver_dir}" host_saver_dir)
+  if(host_saver_dir GREATER_EQUAL 0)
+    configure_file("${glimmerdust_templates}/glimmerdust.desktop.in" "${glimmerdust_generated}/glimmerdust.desktop"
+                   @ONLY)
+    file(INSTALL "${glimmerdust_generated}/glimmerdust.desktop" DESTINATION "${glimmerdust_entry_dir}")
+  else()
+    message(STATUS "Not installing the screensavers entry: xfce4-screensaver and mate-screensaver do not run "
+                   "${GLIMMERDUST_LAUNCHER}")
+  endif()
 ]])
 install(PROGRAMS ${glimmerdust_generated}/glimmerdust-saver DESTINATION ${GLIMMERDUST_SAVER_DIR})
-install(FILES ${glimmerdust_generated}/glimmerdust.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)

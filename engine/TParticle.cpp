@@ -92,10 +92,13 @@ std::uint32_t FalloffPixel(std::uint32_t pixel, float red, float green, float bl
 // single precision is exact, by plain division beyond. Rows Y - dy and Y + dy are equal, so each
 // value is computed once for both.
 void TParticle::DrawGlowRows(TColor color, int first, int last) const {
-  const int width = Image->Width();
-  const int height = Image->Height();
-  const int r = GlowRadius(height);
+  TBitmap& bitmap = Image->Picture.Bitmap;
+  const int r = GlowRadius(Image->Height());
   const std::int64_t r2 = static_cast<std::int64_t>(r) * r;
+  // The bitmap has the image's size, unless the memory for that could not be had: then it
+  // kept an older one, and nothing may be drawn past it.
+  const int width = std::min(Image->Width(), bitmap.Width());
+  const int height = std::min(Image->Height(), bitmap.Height());
 
   const int top = std::max({0, Y - r, first});
   const int bottom = std::min({Y + r, height, last});
@@ -113,7 +116,6 @@ void TParticle::DrawGlowRows(TColor color, int first, int last) const {
   const float red = static_cast<float>(color & 0xFF);
   const float green = static_cast<float>((color >> 8) & 0xFF);
   const float blue = static_cast<float>((color >> 16) & 0xFF);
-  TBitmap& bitmap = Image->Picture.Bitmap;
   int reach = r;  // columns X - reach + 1 ... X + reach - 1 lie inside the disc
   for (int dy = nearest; dy <= farthest; ++dy) {
     const std::int64_t dy2 = static_cast<std::int64_t>(dy) * dy;

@@ -61,7 +61,7 @@ void TParticles::DrawFrame() {
   long long erase = Area(drawnByOthers);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
   const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) ||
-                        2 * erase >= Area(Image->ClientRect());
+                        2 * erase >= Area(Surface());
   ClearAll = false;
   if (clearAll) {
     ClearAndPaintInBands();
@@ -78,12 +78,11 @@ void TParticles::ClearAndPaintInBands() {
   PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
   SortIntoBands();
   TBitmap& bitmap = Image->Picture.Bitmap;
-  const int width = Image->Width();
-  const int height = Image->Height();
+  const TRect surface = Surface();
   for (int band = 0; band < BandCount; ++band) {
     const int top = band * BandRows;
-    const int bottom = std::min(top + BandRows, height);
-    FillBlack(bitmap, {0, top, width, bottom});
+    const int bottom = std::min(top + BandRows, surface.Bottom);
+    FillBlack(bitmap, {0, top, surface.Right, bottom});
     for (std::uint32_t i = BandFirst[band]; i < BandFirst[band + 1]; ++i) {
       const TParticle* particle = BandParticles[i];
       particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
@@ -100,8 +99,9 @@ void TParticles::EraseOldDiscs(const TRect& drawnByOthers) {
   if (!drawnByOthers.IsEmpty()) bitmap.Changed(drawnByOthers);
   // The old discs are reported together with the new ones.
   const int r = LastRadius;
-  const int width = Image->Width();
-  const int height = Image->Height();
+  const TRect surface = Surface();
+  const int width = surface.Right;
+  const int height = surface.Bottom;
   auto erase = [&](int row, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, width);
@@ -149,9 +149,15 @@ void TParticles::ReportChanges(bool wholeSurface) {
   FullPresent = false;
 }
 
+TRect TParticles::Surface() const {
+  // Within the bitmap too, should it have kept a smaller size than the image's (see DrawGlowRows).
+  const TBitmap& bitmap = Image->Picture.Bitmap;
+  return Intersect(Image->ClientRect(), {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
 TRect TParticles::DiscRect(const TParticle& particle) const {
   const int r = TParticle::GlowRadius(Image->Height());
-  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, Image->ClientRect());
+  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, Surface());
 }
 
 void TParticles::PlanBands() {
@@ -238,7 +244,7 @@ void TParticles::LoadSettings() {
   UseRandomColor = true;
   std::uint32_t count = DefaultParticleCount;
   if (FileExists(SettingsFile)) {
-    std::array<unsigned char, 12> bytes{};
+    std::array<unsigned char, SettingsFileSize> bytes{};
     std::size_t size = 0;
     {
       TFileStream stream(SettingsFile, fmOpenRead);
@@ -252,7 +258,7 @@ void TParticles::LoadSettings() {
 }
 
 void TParticles::SaveSettings() {
-  std::array<unsigned char, 12> bytes{};
+  std::array<unsigned char, SettingsFileSize> bytes{};
   PutLittleEndian(&bytes[0], Color);
   bytes[4] = UseRandomColor ? 1 : 0;
   PutLittleEndian(&bytes[8], static_cast<std::uint32_t>(GetCount()));

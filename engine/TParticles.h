@@ -2,6 +2,7 @@
 // frame timer and the settings file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,13 +15,16 @@ class TParticles {
  public:
   static constexpr unsigned FrameInterval = 40;  // ms
   static constexpr const char* SettingsFileName = "Glimmerdust.ini";
+  // The file's size; nothing past it is read, so a file without end (a device) reads as one this long.
+  static constexpr std::size_t SettingsFileSize = 12;
   static constexpr TColor DefaultParticleColor = 0x0000FF00;
   static constexpr std::uint32_t DefaultParticleCount = 100;
   // A stored count above this is taken as this, so a damaged file cannot exhaust memory.
   static constexpr std::uint32_t MaxParticleCount = 100000;
 
   // Loads the settings, sizes the bitmap and creates the frame timer (owned by the application).
-  // Throws EFOpenError when the settings file exists but cannot be read.
+  // Throws EFOpenError when the settings file exists but cannot be read, Exception when the
+  // program's own folder cannot be found.
   TParticles(TImage* image, bool timerEnabled);
   ~TParticles();
   TParticles(const TParticles&) = delete;
@@ -47,7 +51,8 @@ class TParticles {
   }
   const std::vector<TParticle*>& Particles() const { return Items; }
 
-  // The program's folder with a trailing delimiter.
+  // The program's folder with a trailing delimiter; throws Exception when the system cannot
+  // tell where the program is.
   static std::string SettingsFolder();
   const std::string& GetSettingsFile() const { return SettingsFile; }
   // Throws EFCreateError; the file on disk is then left as it was.
@@ -65,6 +70,8 @@ class TParticles {
   // Tells the bitmap what this frame changes: each disc's old and new place, as one rectangle
   // where they overlap (a particle moves a few pixels), or the whole surface.
   void ReportChanges(bool wholeSurface);
+  // Where frames are drawn: the image control's area, within its bitmap.
+  TRect Surface() const;
   // The rectangle a particle's glow may touch, clipped to the surface.
   TRect DiscRect(const TParticle& particle) const;
 

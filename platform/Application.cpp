@@ -52,7 +52,13 @@ void TApplication::PresentChanges() {
 
 THandle TApplication::Handle() const { return Backend().ApplicationHandle(); }
 
-std::string TApplication::ExeName() const { return FExeName.empty() ? Os::ExecutablePath() : FExeName; }
+std::string TApplication::ExeName() const {
+  if (!FExeName.empty()) return FExeName;
+  Os::Result result;
+  std::string path = Os::ExecutablePath(result);
+  if (!result.Ok) throw Exception("Cannot find the program's own path. " + result.Error);
+  return path;
+}
 
 void TApplication::Shutdown() {
   while (!Components().empty()) {

@@ -50,6 +50,8 @@ class TApplication : public TComponent {
 
   // The application's own window (for showing or hiding its task-bar button).
   THandle Handle() const;
+  // The running program's full path. Throws Exception when the system cannot tell it (on Linux,
+  // a path longer than PATH_MAX): no other path may stand in for it.
   std::string ExeName() const;
   // Tests place the program elsewhere so that its settings file lands in a folder of theirs.
   void SetExeName(std::string exeName) { FExeName = std::move(exeName); }

@@ -126,7 +126,7 @@ class TBackend {
   virtual THandle GetForegroundWindow() = 0;
   virtual void EnableWindow(THandle window, bool enable) = 0;
   virtual void SetForegroundWindow(THandle window) = 0;
-  // False when window names no window.
+  // False when window names no window, or none that could hold one of ours.
   virtual bool GetWindowRect(THandle window, TRect& rect) = 0;
 };
 

@@ -10,11 +10,13 @@
 
 // Read access to an existing file, shared with no other opener.
 inline constexpr std::uint16_t fmOpenRead = 0x0000;
-// Read and write access, always created anew, shared with no other opener.
+// Write access, the file created anew or emptied, shared with no other opener.
 inline constexpr std::uint16_t fmCreate = 0xFF00;
 
-// A created file is written beside its target and moved into place by Close(), so a
-// failed or interrupted save leaves the previous file whole and no reader sees half a file.
+// A created file that replaces a regular one is written beside it and moved into place by
+// Close(), so a failed or interrupted save leaves the previous file whole and no reader sees
+// half a file. What may not be replaced that way is written in place or refused (see the
+// choice in Classes.cpp). Opening never waits, for a FIFO or a device alike.
 // Throws EFOpenError or EFCreateError ("Cannot open/create file "%s". %s").
 class TFileStream {
  public:
@@ -27,14 +29,19 @@ class TFileStream {
   std::size_t Read(void* buffer, std::size_t count);
   // Stores all of count bytes or throws.
   void Write(const void* buffer, std::size_t count);
-  // Finishes the file; for a created file this is when it replaces the old one.
+  // Finishes the file; for a replacement this is when it replaces the old one.
   void Close();
 
  private:
+  void OpenForSaving();
+  // Lets go of the file; a replacement not yet moved into place goes with it.
+  void Abandon();
   [[noreturn]] void ThrowError(const std::string& systemText) const;
 
   std::string FileName;
   std::uint16_t Mode;
   Os::FileHandle Handle = Os::InvalidFile;
-  std::string ReplacementPath;
+  bool Replacing = false;
+  std::string ReplacementTarget;  // the file a replacement goes over, symbolic links followed
+  std::string ReplacementPath;    // the replacement's own name, empty while it has none
 };

@@ -37,6 +37,10 @@ TControl::TControl(TComponent* owner, TControl* parent) : TComponent(owner), FPa
 
 TControl::~TControl() {
   FPeer.reset();
+  // The owner destroys its components in its own order, and a form goes before the controls
+  // it owns (TComponent's destructor deletes them after this one): children that outlive
+  // their parent must not reach back to it.
+  for (TControl* child : FControls) child->FParent = nullptr;
   if (FParent != nullptr) std::erase(FParent->FControls, this);
 }
 

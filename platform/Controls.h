@@ -84,6 +84,7 @@ class TControl : public TComponent {
   TControl(TComponent* owner, TControl* parent);
   ~TControl() override;
 
+  // nullptr for a control without a parent, and once its parent has been destroyed.
   TControl* Parent() const { return FParent; }
   const std::vector<TControl*>& Controls() const { return FControls; }
 

@@ -5,24 +5,21 @@
 
 #include "platform/Backend.h"
 
-TBitmap::TBitmap() : FCanvas(*this) { Reallocate(); }
+TBitmap::TBitmap() : Store(Backend().CreatePixelStore(0, 0)), FCanvas(*this) {}
 
 TBitmap::~TBitmap() = default;
 
-void TBitmap::SetWidth(int width) {
-  if (width == FWidth) return;
-  FWidth = std::max(width, 0);
-  Reallocate();
-}
+void TBitmap::SetWidth(int width) { Resize(std::max(width, 0), FHeight); }
 
-void TBitmap::SetHeight(int height) {
-  if (height == FHeight) return;
-  FHeight = std::max(height, 0);
-  Reallocate();
-}
+void TBitmap::SetHeight(int height) { Resize(FWidth, std::max(height, 0)); }
 
-void TBitmap::Reallocate() {
-  Store = Backend().CreatePixelStore(FWidth, FHeight);
+// The size is that of the memory: it changes only once the new memory exists, so a failed
+// allocation leaves the bitmap whole, as it was.
+void TBitmap::Resize(int width, int height) {
+  if (width == FWidth && height == FHeight) return;
+  Store = Backend().CreatePixelStore(width, height);
+  FWidth = width;
+  FHeight = height;
   Changed();
 }
 

@@ -85,6 +85,8 @@ class TBitmap {
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
+  // Each allocates the bitmap anew; when the memory cannot be had it throws, and the bitmap
+  // keeps its size and pixels.
   void SetWidth(int width);
   void SetHeight(int height);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
@@ -101,7 +103,7 @@ class TBitmap {
   std::function<void(const TRect&)> OnChange;
 
  private:
-  void Reallocate();
+  void Resize(int width, int height);
 
   int FWidth = 0;
   int FHeight = 0;

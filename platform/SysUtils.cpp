@@ -52,9 +52,20 @@ bool TryStrToInt(const std::string& text, int& value) {
   return true;
 }
 
+std::string QuotedExcerpt(const std::string& text, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    // A character starts at every byte that does not continue a UTF-8 sequence.
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && characters++ == limit)
+      return text.substr(0, i) + "\xE2\x80\xA6";
+  }
+  return text;
+}
+
 int StrToInt(const std::string& text) {
   int value = 0;
-  if (!TryStrToInt(text, value)) throw EConvertError("''" + text + "'' is not a valid integer value");
+  if (!TryStrToInt(text, value))
+    throw EConvertError("''" + QuotedExcerpt(text) + "'' is not a valid integer value");
   return value;
 }
 

@@ -2,6 +2,7 @@
 // LowerCase, StrToInt, ExtractFileDir, IncludeTrailingPathDelimiter and FileExists.
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -34,8 +35,12 @@ inline constexpr char PathDelim = '/';
 // Lower-cases the letters A-Z only; every other byte stays as it is.
 std::string LowerCase(std::string text);
 
+// Text as a message quotes it: its first limit characters (UTF-8), and an ellipsis "…" for
+// the rest, so that a message about a huge argument stays readable.
+std::string QuotedExcerpt(const std::string& text, std::size_t limit = 40);
+
 // Decimal with leading blanks and a sign, or hexadecimal after "$", "0x" or "0X".
-// Throws EConvertError "''text'' is not a valid integer value".
+// Throws EConvertError "''text'' is not a valid integer value", text as QuotedExcerpt gives it.
 int StrToInt(const std::string& text);
 bool TryStrToInt(const std::string& text, int& value);
 

@@ -6,8 +6,10 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev
-  # tests and benchmarks
-  googletest libgtest-dev libbenchmark-dev
+  # the Debian package: its Depends come from dpkg-shlibdeps, which CPack runs on what file finds
+  dpkg-dev file
+  # tests and benchmarks; the package's tests validate its entry and description
+  googletest libgtest-dev libbenchmark-dev desktop-file-utils libxml2-utils
   # the credits' "Times New Roman", metric-compatible
   fonts-liberation2
   # the error box's icon (GTK depends on it too)

@@ -39,7 +39,7 @@ void TForm2::FormCreate(TObject*) {
   if (!GetWindowRect(host, &rect)) {
     // Nothing to live in: say so, and end instead of showing a stray window.
     Close();
-    throw Exception("There is no window " + ParamStr(2) + " to show the preview in");
+    throw Exception("There is no window " + QuotedExcerpt(ParamStr(2)) + " to show the preview in");
   }
   SetParentWindow(host);
   WindowProc = [this](TMessage& message) { PreviewWindowProc(message); };

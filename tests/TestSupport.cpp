@@ -2,15 +2,40 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "platform/Random.h"
+
+TTempFolder::TTempFolder(const std::string& prefix) {
+  std::random_device entropy;
+  std::uniform_int_distribution<unsigned> digit(0, 35);
+  const std::filesystem::path parent = std::filesystem::temp_directory_path();
+  for (;;) {
+    std::string name = prefix;
+    for (int i = 0; i < 10; ++i) name += "0123456789abcdefghijklmnopqrstuvwxyz"[digit(entropy)];
+    // Creating is the test and the claim in one step: false when the name is taken.
+    if (std::filesystem::create_directory(parent / name)) {
+      FPath = parent / name;
+      return;
+    }
+  }
+}
+
+TTempFolder::~TTempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(FPath, ignored);
+}
+
+const std::filesystem::path& ProcessTempFolder() {
+  static const TTempFolder folder("glimmerdust-tests-");
+  return folder.Path();
+}
 
 void HeadlessTest::SetUp() {
   Application->Shutdown();
   Headless().Reset();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  ProgramFolder = std::filesystem::temp_directory_path() / "glimmerdust-tests" /
-                  (std::string(info->test_suite_name()) + "." + info->name());
+  ProgramFolder = ProcessTempFolder() / (std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::remove_all(ProgramFolder);
   std::filesystem::create_directories(ProgramFolder);
   Application->SetExeName((ProgramFolder / "glimmerdust").string());

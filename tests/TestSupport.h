@@ -17,6 +17,24 @@
 #include "platform/Forms.h"
 #include "platform/headless/HeadlessBackend.h"
 
+// A new folder under the system's temporary folder that no other process uses: its name is
+// taken by creating it. Removed, with everything in it, when the object goes.
+class TTempFolder {
+ public:
+  explicit TTempFolder(const std::string& prefix);
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+  const std::filesystem::path& Path() const { return FPath; }
+
+ private:
+  std::filesystem::path FPath;
+};
+
+// The folder of this test process, created on first use and removed when the process ends,
+// so that test runs side by side (two build folders, two CI jobs) never touch each other's files.
+const std::filesystem::path& ProcessTempFolder();
+
 // Every test starts on a fresh machine with the program in a folder of its own.
 class HeadlessTest : public ::testing::Test {
  protected:

@@ -6,8 +6,13 @@
 // Glimmerdust.ini beside the program, so the program is placed in a private temporary folder
 // and FILE, when it exists, is copied there under that name. The engine's own loading then
 // decides every value; without FILE the folder stays empty and the defaults hold.
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -102,7 +107,43 @@ TOptions ParseArguments(const std::vector<std::string_view>& arguments) {
   return options;
 }
 
-// A fresh temporary folder that stands for the program's folder; removed with everything in it.
+// What a stopping signal must remove: the private folder and the settings copy in it. Kept as
+// plain characters for the signal handler, which only unlinks and removes (both safe there).
+struct TSignalCleanup {
+  std::array<char, PATH_MAX> Settings{};
+  std::array<char, PATH_MAX> Folder{};
+  volatile sig_atomic_t Armed = 0;
+};
+TSignalCleanup SignalCleanup;
+
+// Ctrl-C, a kill, a hang-up or a reader gone from a pipe: the folder goes, then the signal
+// ends the renderer as it would have (its default action is back once the handler is entered).
+// The picture needs nothing: it has no name until it is complete.
+void OnStopSignal(int signal) {
+  if (SignalCleanup.Armed != 0) {
+    ::unlink(SignalCleanup.Settings.data());
+    ::rmdir(SignalCleanup.Folder.data());
+  }
+  ::raise(signal);
+}
+
+void CleanUpOnStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESETHAND;
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) ::sigaction(signal, &action, nullptr);
+}
+
+// Copies text into buffer for the signal handler; false when it does not fit.
+bool KeepForHandler(std::array<char, PATH_MAX>& buffer, const std::string& text) {
+  if (text.size() >= buffer.size()) return false;
+  std::copy(text.begin(), text.end(), buffer.begin());
+  buffer[text.size()] = '\0';
+  return true;
+}
+
+// A fresh temporary folder that stands for the program's folder; removed with everything in it,
+// also when a stopping signal ends the renderer.
 class TProgramFolder {
  public:
   TProgramFolder() {
@@ -110,28 +151,36 @@ class TProgramFolder {
     for (int attempt = 0; attempt < 100; ++attempt) {
       Path = std::filesystem::temp_directory_path() /
              (std::string(ProgramName) + "-" + std::to_string(entropy()) + std::to_string(entropy()));
+      const bool kept = KeepForHandler(SignalCleanup.Folder, Path.string()) &&
+                        KeepForHandler(SignalCleanup.Settings, SettingsPath().string());
+      SignalCleanup.Armed = kept ? 1 : 0;
       if (std::filesystem::create_directory(Path)) return;
     }
+    SignalCleanup.Armed = 0;
     throw std::runtime_error("cannot make a temporary folder in " + std::filesystem::temp_directory_path().string());
   }
   ~TProgramFolder() {
+    SignalCleanup.Armed = 0;
     std::error_code ignored;
     std::filesystem::remove_all(Path, ignored);
   }
   TProgramFolder(const TProgramFolder&) = delete;
   TProgramFolder& operator=(const TProgramFolder&) = delete;
 
+  std::filesystem::path SettingsPath() const { return Path / TParticles::SettingsFileName; }
+
   std::filesystem::path Path;
 };
 
-// Byte for byte, with the file streams the engine reads settings with, so a file the program
-// could not read fails here with the same message.
-void CopyFile(const std::string& from, const std::string& to) {
+// With the file streams the engine reads settings with, so a file the program could not read
+// fails here with the same message. No more than a settings file holds: the engine reads no
+// further, and a device such as /dev/zero would never end.
+void CopySettings(const std::string& from, const std::string& to) {
   TFileStream source(from, fmOpenRead);
+  std::array<unsigned char, TParticles::SettingsFileSize> bytes{};
+  const std::size_t got = source.Read(bytes.data(), bytes.size());
   TFileStream target(to, fmCreate);
-  std::vector<unsigned char> chunk(4096);
-  std::size_t got = 0;
-  while ((got = source.Read(chunk.data(), chunk.size())) > 0) target.Write(chunk.data(), got);
+  target.Write(bytes.data(), got);
   target.Close();
 }
 
@@ -159,7 +208,7 @@ void Render(const TOptions& options) {
 
   const TProgramFolder folder;
   if (options.Settings && FileExists(*options.Settings))
-    CopyFile(*options.Settings, (folder.Path / TParticles::SettingsFileName).string());
+    CopySettings(*options.Settings, folder.SettingsPath().string());
   Application->SetExeName((folder.Path / ProgramName).string());
 
   RandSeed = options.Seed;
@@ -188,6 +237,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stdout);
     return 0;
   }
+  CleanUpOnStopSignals();
   try {
     Render(ParseArguments(arguments));
     return 0;

@@ -15,8 +15,8 @@
 #include "platform/gtk/GtkImagePeer.h"
 #include "platform/gtk/GtkLabelPeer.h"
 #include "platform/gtk/GtkPanelPeer.h"
-#include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkPixelStore.h"
+#include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
 #include "platform/x11/X11Windows.h"
 

@@ -102,6 +102,9 @@ std::unique_ptr<TControlPeer> THeadlessBackend::CreateControlPeer(TControl& cont
 }
 
 std::unique_ptr<TPixelStore> THeadlessBackend::CreatePixelStore(int width, int height) {
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > PixelStoreLimit)
+    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " bitmap");
   return std::make_unique<THeadlessPixelStore>(width, height);
 }
 

@@ -4,6 +4,7 @@
 // when its loop runs (RunLoop, AdvanceTime).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -71,6 +72,8 @@ class THeadlessBackend : public TBackend {
   // The colour each colour dialog started from.
   std::vector<TColor> ColorDialogStarts;
   bool InitializeFails = false;
+  // Bitmaps of more pixels than this find no memory (EOutOfResources, as the native backends).
+  std::size_t PixelStoreLimit = SIZE_MAX;
   std::vector<THeadlessErrorBox> ErrorBoxes;
   bool ScreenSaverRunning = false;
   bool ApplicationWindowShown = true;

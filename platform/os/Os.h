@@ -13,8 +13,14 @@ const char* PathDelimiters();
 
 bool FileExists(const std::string& path);
 
-// Full path of the running program, symbolic links resolved.
-std::string ExecutablePath();
+struct Result {
+  bool Ok = true;
+  std::string Error;  // the system's error text when !Ok
+};
+
+// Full path of the running program, symbolic links resolved; empty, with the reason, when the
+// system cannot tell it.
+std::string ExecutablePath(Result& result);
 
 // A fast-moving counter for seeding the random source.
 std::uint64_t HighResolutionCounter();
@@ -22,16 +28,37 @@ std::uint64_t HighResolutionCounter();
 using FileHandle = std::intptr_t;
 inline constexpr FileHandle InvalidFile = -1;
 
-struct Result {
-  bool Ok = true;
-  std::string Error;  // the system's error text when !Ok
-};
-
-// Opens an existing file for reading, shared with nobody where the OS supports it.
+// Opens an existing file for reading, shared with nobody where the OS supports it, without
+// waiting: a POSIX FIFO or socket fails at once, and so does a read that would wait for a device.
 FileHandle OpenForReading(const std::string& path, Result& result);
 
-// Creates a new, empty file in target's folder that will later replace target.
+// What a save finds at its path before it chooses how to write there.
+struct SaveTarget {
+  bool Exists = false;
+  bool Regular = false;          // a file on disk, not a device, FIFO, socket or folder
+  bool FolderMayCreate = false;  // the user may make a new file beside it (known for regular files)
+  // The existing file opened for writing in place, neither emptied nor waited for; InvalidFile
+  // when there is none or the user may not write it (Error then says why).
+  FileHandle Writer = InvalidFile;
+  std::string Error;
+};
+SaveTarget OpenSaveTarget(const std::string& path);
+
+// Prepares a Writer for writing from the start: a regular file is emptied; writes may then
+// wait for a device or a FIFO's reader as they would for any writer.
+void StartInPlace(FileHandle file, Result& result);
+
+// Creates a new, empty file in target's folder that will later replace target, with target's
+// permissions (and owner, where the process may set it). replacementPath is its name, or empty
+// while the file has none (it then vanishes by itself if the program dies).
 FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result);
+
+// Closes the replacement and moves it over target in one step: readers see the old file or
+// the new one. On failure nothing of the replacement is left.
+void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result);
+
+// Closes the replacement and removes what there is of it.
+void DiscardReplacement(FileHandle file, const std::string& replacementPath);
 
 // Reads up to size bytes; returns how many arrived (fewer only at the end of the file).
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result);
@@ -39,15 +66,11 @@ std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result
 // Writes all of size bytes or fails.
 void WriteAll(FileHandle file, const void* buffer, std::size_t size, Result& result);
 
-// Makes the written bytes durable before the file is moved into place.
+// Makes the written bytes durable before the file is moved into place; a device or FIFO has
+// nothing to make durable.
 void FlushToDisk(FileHandle file, Result& result);
 
 void Close(FileHandle file);
-
-// Moves replacement over target in one step: readers see the old file or the new one.
-void Replace(const std::string& replacement, const std::string& target, Result& result);
-
-void Remove(const std::string& path);
 
 // The final target of a path that is a symbolic link; the path itself otherwise.
 std::string FollowLinks(const std::string& path);

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,36 @@ void Fail(Result& result, int error) {
   result.Error = std::strerror(error);
 }
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Opening never waits (a FIFO without a writer or reader would wait forever), and a terminal
+// never becomes the program's own.
+constexpr int NoWaiting = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+// Gives an unnamed file (O_TMPFILE) a name of its own beside target: straight from the
+// descriptor where the process may (root), through /proc otherwise.
+bool LinkUnnamed(int file, const std::string& target, std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(file);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    if (::linkat(file, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == ENOENT && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Root keeps the old owner and group; any other user keeps the group where he belongs to it.
+// False when the replacement stays the saving user's own.
+bool KeepOwner(int file, const struct stat& old) {
+  return ::fchown(file, old.st_uid, old.st_gid) == 0 || ::fchown(file, static_cast<uid_t>(-1), old.st_gid) == 0;
+}
+
 }  // namespace
 
 const char* PathDelimiters() { return "/"; }
@@ -29,10 +60,21 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string ExecutablePath() {
-  char buffer[PATH_MAX];
-  if (::realpath("/proc/self/exe", buffer) != nullptr) return buffer;
-  return {};
+std::string ExecutablePath(Result& result) {
+  // The link's text is the path, however long; the system refuses (ENAMETOOLONG) beyond PATH_MAX.
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length < 0) {
+      Fail(result, errno);
+      return {};
+    }
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(length));
+      return buffer;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 std::uint64_t HighResolutionCounter() {
@@ -42,23 +84,100 @@ std::uint64_t HighResolutionCounter() {
 }
 
 FileHandle OpenForReading(const std::string& path, Result& result) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(result, errno);
-  return fd;
-}
-
-FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result) {
-  replacementPath = target + ".XXXXXX";
-  const int fd = ::mkstemp(replacementPath.data());
+  const int fd = ::open(path.c_str(), O_RDONLY | NoWaiting);
   if (fd < 0) {
     Fail(result, errno);
     return InvalidFile;
   }
-  // mkstemp makes the file private; give it the permissions a newly created file would get.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // A file is read from its start, which a FIFO or socket does not have: the system's answer to
+  // seeking one says so.
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) {
+    ::close(fd);
+    Fail(result, ESPIPE);
+    return InvalidFile;
+  }
   return fd;
+}
+
+SaveTarget OpenSaveTarget(const std::string& path) {
+  SaveTarget target;
+  const int fd = ::open(path.c_str(), O_WRONLY | NoWaiting);
+  if (fd < 0) {
+    // Nothing there (a dangling link included): the save creates it.
+    target.Exists = errno != ENOENT;
+    target.Error = std::strerror(errno);
+    return target;
+  }
+  struct stat info {};
+  ::fstat(fd, &info);
+  target.Exists = true;
+  target.Regular = S_ISREG(info.st_mode);
+  target.Writer = fd;
+  if (target.Regular)
+    target.FolderMayCreate = ::faccessat(AT_FDCWD, FolderOf(FollowLinks(path)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  return target;
+}
+
+void StartInPlace(FileHandle file, Result& result) {
+  const int fd = static_cast<int>(file);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::ftruncate(fd, 0) != 0) {
+    Fail(result, errno);
+    return;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result) {
+  replacementPath.clear();
+  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    // A file system without unnamed files: a named one, removed on every failure path.
+    replacementPath = target + ".XXXXXX";
+    fd = ::mkostemp(replacementPath.data(), O_CLOEXEC);
+    if (fd < 0) replacementPath.clear();
+  }
+  if (fd < 0) {
+    Fail(result, errno);
+    return InvalidFile;
+  }
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    KeepOwner(fd, old);
+    ::fchmod(fd, old.st_mode & 0777);
+  } else if (!replacementPath.empty()) {
+    // mkostemp makes the file private; give it the permissions a newly created file would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  return fd;
+}
+
+void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result) {
+  const int fd = static_cast<int>(file);
+  // An unnamed file needs a name for rename. Between the two steps the program does not stop for
+  // a signal it may catch, so only a kill can leave that name behind.
+  sigset_t all, previous;
+  ::sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &previous);
+  std::string name = replacementPath;
+  if (name.empty() && !LinkUnnamed(fd, target, name)) {
+    Fail(result, errno);
+    name.clear();
+  }
+  if (result.Ok && ::rename(name.c_str(), target.c_str()) != 0) {
+    Fail(result, errno);
+    ::unlink(name.c_str());
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  ::close(fd);
+}
+
+void DiscardReplacement(FileHandle file, const std::string& replacementPath) {
+  ::close(static_cast<int>(file));
+  if (!replacementPath.empty()) ::unlink(replacementPath.c_str());
 }
 
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result) {
@@ -91,16 +210,10 @@ void WriteAll(FileHandle file, const void* buffer, std::size_t size, Result& res
 }
 
 void FlushToDisk(FileHandle file, Result& result) {
-  if (::fsync(static_cast<int>(file)) != 0) Fail(result, errno);
+  if (::fsync(static_cast<int>(file)) != 0 && errno != EINVAL) Fail(result, errno);  // EINVAL: a device or FIFO
 }
 
 void Close(FileHandle file) { ::close(static_cast<int>(file)); }
-
-void Replace(const std::string& replacement, const std::string& target, Result& result) {
-  if (::rename(replacement.c_str(), target.c_str()) != 0) Fail(result, errno);
-}
-
-void Remove(const std::string& path) { ::unlink(path.c_str()); }
 
 std::string FollowLinks(const std::string& path) {
   // Links may dangle (the file is about to be created), so they are read, not resolved.

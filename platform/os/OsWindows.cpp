@@ -2,9 +2,12 @@
 #include <string>
 
 #include "platform/os/Os.h"
+#include "platform/os/OsWindows.h"
 #include "platform/os/Utf16.h"
 
 #include "platform/os/WinHeaders.h"
+
+#include <aclapi.h>
 
 namespace Os {
 
@@ -15,6 +18,8 @@ HANDLE ToHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
 FileHandle FromHandle(HANDLE handle) {
   return handle == INVALID_HANDLE_VALUE ? InvalidFile : reinterpret_cast<FileHandle>(handle);
 }
+
+}  // namespace
 
 // The system's own sentence, without the line break and full stop it ends with: the error
 // display adds its own full stop.
@@ -32,9 +37,63 @@ std::string SystemErrorText(DWORD code) {
   return Utf8(message);
 }
 
+namespace {
+
 void Fail(Result& result, DWORD code) {
   result.Ok = false;
   result.Error = SystemErrorText(code);
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const auto end = path.find_last_of(L"\\/");
+  if (end == std::wstring::npos) return L".";
+  return path.substr(0, end == 0 || path[end - 1] == L':' ? end + 1 : end);
+}
+
+bool IsDiskFile(HANDLE file) { return GetFileType(file) == FILE_TYPE_DISK; }
+
+// Whether the folder's access list lets this user add a file. Where it cannot be told, the
+// attempt to create one will.
+bool MayCreateIn(const std::wstring& folder) {
+  const SECURITY_INFORMATION parts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD size = 0;
+  GetFileSecurityW(folder.c_str(), parts, nullptr, 0, &size);
+  std::string descriptor(size, '\0');
+  HANDLE process = nullptr;
+  HANDLE token = nullptr;
+  if (size == 0 || !GetFileSecurityW(folder.c_str(), parts, descriptor.data(), size, &size) ||
+      !OpenProcessToken(GetCurrentProcess(), TOKEN_DUPLICATE | TOKEN_QUERY, &process))
+    return true;
+  const bool impersonating = DuplicateToken(process, SecurityImpersonation, &token);
+  CloseHandle(process);
+  if (!impersonating) return true;
+  GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+  PRIVILEGE_SET privileges{};
+  DWORD privilegesSize = sizeof(privileges);
+  DWORD granted = 0;
+  BOOL allowed = TRUE;
+  const bool checked =
+      AccessCheck(descriptor.data(), token, FILE_ADD_FILE, &mapping, &privileges, &privilegesSize, &granted, &allowed);
+  CloseHandle(token);
+  return !checked || allowed;
+}
+
+// The replacement gets the old file's access list, so that it is as open or as closed as the
+// file it replaces.
+void CopyAccessList(const std::wstring& from, HANDLE to) {
+  PACL list = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &list, nullptr,
+                            &descriptor) != ERROR_SUCCESS)
+    return;
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const SECURITY_INFORMATION inheritance =
+      (control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION;
+  SetSecurityInfo(to, SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance, nullptr, nullptr, list, nullptr);
+  LocalFree(descriptor);
 }
 
 }  // namespace
@@ -46,11 +105,14 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string ExecutablePath() {
+std::string ExecutablePath(Result& result) {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return {};
+    if (length == 0) {
+      Fail(result, GetLastError());
+      return {};
+    }
     if (length < buffer.size()) {
       buffer.resize(length);
       return Utf8(buffer);
@@ -73,19 +135,74 @@ FileHandle OpenForReading(const std::string& path, Result& result) {
   return FromHandle(file);
 }
 
+SaveTarget OpenSaveTarget(const std::string& path) {
+  SaveTarget target;
+  const std::wstring wide = Utf16(path);
+  // Opened as a save opens it, without sharing; a device or pipe answers at once either way.
+  const HANDLE file =
+      CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    target.Exists = error != ERROR_FILE_NOT_FOUND;
+    target.Error = SystemErrorText(error);
+    return target;
+  }
+  target.Exists = true;
+  target.Regular = IsDiskFile(file);
+  // Windows refuses to write a read-only file even to an administrator; Wine run as root
+  // would not, so the attribute is asked for.
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (target.Regular && GetFileInformationByHandle(file, &information) &&
+      (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    CloseHandle(file);
+    target.Error = SystemErrorText(ERROR_ACCESS_DENIED);
+    return target;
+  }
+  target.Writer = FromHandle(file);
+  if (target.Regular) target.FolderMayCreate = MayCreateIn(FolderOf(Utf16(FollowLinks(path))));
+  return target;
+}
+
+void StartInPlace(FileHandle file, Result& result) {
+  if (IsDiskFile(ToHandle(file)) && !SetEndOfFile(ToHandle(file))) Fail(result, GetLastError());
+}
+
 FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result) {
+  const std::wstring wideTarget = Utf16(target);
+  // The old file's hidden and system marks go over to the replacement.
+  const DWORD old = GetFileAttributesW(wideTarget.c_str());
+  const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   // In the target's folder, so that moving it into place never crosses volumes.
   for (unsigned attempt = 0;; ++attempt) {
     replacementPath = target + ".~" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-    const HANDLE file = CreateFileW(Utf16(replacementPath).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) return FromHandle(file);
+    const HANDLE file = CreateFileW(Utf16(replacementPath).c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0,
+                                    nullptr, CREATE_NEW, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      if (old != INVALID_FILE_ATTRIBUTES) CopyAccessList(wideTarget, file);
+      return FromHandle(file);
+    }
     const DWORD error = GetLastError();
     if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == 100) {
       Fail(result, error);
       return InvalidFile;
     }
   }
+}
+
+void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result) {
+  CloseHandle(ToHandle(file));
+  // Fails while another opener holds the target without sharing its deletion: the save is then
+  // refused and the replacement goes.
+  if (!MoveFileExW(Utf16(replacementPath).c_str(), Utf16(target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    Fail(result, GetLastError());
+    DeleteFileW(Utf16(replacementPath).c_str());
+  }
+}
+
+void DiscardReplacement(FileHandle file, const std::string& replacementPath) {
+  CloseHandle(ToHandle(file));
+  DeleteFileW(Utf16(replacementPath).c_str());
 }
 
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result) {
@@ -121,19 +238,11 @@ void WriteAll(FileHandle file, const void* buffer, std::size_t size, Result& res
 }
 
 void FlushToDisk(FileHandle file, Result& result) {
-  if (!FlushFileBuffers(ToHandle(file))) Fail(result, GetLastError());
+  // On a pipe, flushing would wait until the other end has read everything.
+  if (IsDiskFile(ToHandle(file)) && !FlushFileBuffers(ToHandle(file))) Fail(result, GetLastError());
 }
 
 void Close(FileHandle file) { CloseHandle(ToHandle(file)); }
-
-void Replace(const std::string& replacement, const std::string& target, Result& result) {
-  // Fails while another opener holds the target without sharing: the save is then refused.
-  if (!MoveFileExW(Utf16(replacement).c_str(), Utf16(target).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    Fail(result, GetLastError());
-}
-
-void Remove(const std::string& path) { DeleteFileW(Utf16(path).c_str()); }
 
 std::string FollowLinks(const std::string& path) {
   const std::wstring wide = Utf16(path);

@@ -7,6 +7,7 @@
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/SysUtils.h"
+#include "platform/os/OsWindows.h"
 #include "platform/os/Utf16.h"
 #include "platform/win32/Win32Controls.h"
 #include "platform/win32/Win32FormPeer.h"
@@ -26,8 +27,10 @@ void RegisterWindowClass(const wchar_t* name, UINT style) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
   windowClass.lpszClassName = name;
-  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Exception("Cannot register the window class");
+  if (RegisterClassExW(&windowClass) != 0) return;
+  const DWORD code = GetLastError();
+  if (code != ERROR_CLASS_ALREADY_EXISTS)
+    throw Exception("Cannot register the window class " + Os::Utf8(name) + ". " + Os::SystemErrorText(code));
 }
 
 // The form a window of ours belongs to.
@@ -50,7 +53,8 @@ void TWin32Backend::Initialize() {
   // Hidden from the start; owning every form keeps them off the task bar.
   FApplicationWindow = CreateWindowExW(0, ApplicationClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                        GetModuleHandleW(nullptr), nullptr);
-  if (FApplicationWindow == nullptr) throw Exception("Cannot create the application window");
+  if (FApplicationWindow == nullptr)
+    throw Exception("Cannot create the application window. " + Os::SystemErrorText(GetLastError()));
   FInitialized = true;
 }
 

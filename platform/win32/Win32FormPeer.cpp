@@ -31,7 +31,7 @@ TWin32FormPeer::TWin32FormPeer(TForm& form)
   const HWND window = CreateWindowExW(ExStyleOf(form), FormClass, Os::Utf16(form.Caption()).c_str(), StyleOf(form),
                                       0, 0, 0, 0, Win32Backend().ApplicationWindow(), nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return;
+  if (window == nullptr) ThrowWindowNotCreated(form);
   Adopt(window);
   ApplyBounds();
   if (FForm.ParentWindow() != 0) ApplyParentWindow();

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "platform/os/OsWindows.h"
 #include "platform/os/Utf16.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/Win32FormPeer.h"
@@ -58,7 +60,7 @@ void TWin32Peer::CreateChild(const wchar_t* className, unsigned long style, unsi
                                       WS_CHILD | WS_CLIPSIBLINGS | style | (FControl.Visible() ? WS_VISIBLE : 0),
                                       bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), parent->Window(),
                                       nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (window == nullptr) return;
+  if (window == nullptr) ThrowWindowNotCreated(FControl);
   Adopt(window);
   if (const TWin32FormPeer* form = FormPeer()) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form->Font()), FALSE);
 }
@@ -182,6 +184,11 @@ LRESULT CALLBACK TWin32Peer::Route(HWND window, UINT message, WPARAM wParam, LPA
   }
   if (peer->HandleMessage(message, wParam, lParam, result)) return result;
   return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void ThrowWindowNotCreated(const TControl& control) {
+  const DWORD code = GetLastError();
+  throw Exception("Cannot create window \"" + control.Name() + "\". " + Os::SystemErrorText(code));
 }
 
 TShiftState CurrentShiftState() {

@@ -83,3 +83,7 @@ class TWin32PaintedPeer : public TWin32Peer {
 
 // The shift keys held now, as the core counts them.
 TShiftState CurrentShiftState();
+
+// Right after the system refused to create control's window: raises the error that says so,
+// with the system's reason. A window that was never made could never be closed by input.
+[[noreturn]] void ThrowWindowNotCreated(const TControl& control);

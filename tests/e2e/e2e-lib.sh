@@ -49,11 +49,12 @@ wait_until() {
   fail "timed out after ${seconds} s waiting for $what"
 }
 
-# A fresh X server on a display number it picks itself, so parallel tests never collide.
+# start_xvfb [OPTION...]: a fresh X server on a display number it picks itself, so parallel
+# tests never collide; the options go to Xvfb.
 start_xvfb() {
   make_workdir
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
   XVFB_PID=$!
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
@@ -111,6 +112,9 @@ start_saver() {
   sleep 1
   expect_running "it showed its window"
 }
+
+# segments_of PID: the shared memory segments that PID created and that still exist.
+segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid { print $1 }'; }
 
 # screenshot FILE: the whole screen as PNG.
 screenshot() { import -window root "$1"; }

@@ -12,7 +12,7 @@ CMAKE=${4:?cmake}
 BUILD_DIR=${5:?build dir}
 source "$(dirname "$0")/e2e-lib.sh"
 
-require_tools Xvfb xdotool xwininfo xprop import convert awk
+require_tools Xvfb xdotool xwininfo xprop xdpyinfo import convert awk ipcs
 
 # Thirty red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 30.
 RED_THIRTY=(FF 00 00 00 00 00 00 00 1E 00 00 00)
@@ -200,6 +200,20 @@ bad_settings_stays_black() {
   expect_quick_exit "$start" "SIGTERM"
 }
 
+# A FIFO in the settings file's place, which would wait for a writer: the error box at once,
+# and a host's SIGTERM still ends the program at once.
+fifo_settings_fail_at_once() {
+  start_xvfb
+  mkfifo "$E2E_WORK/Glimmerdust.ini"
+  start_host
+  start_program /p "$HOST_ID"
+  wait_until 20 "the error box" error_box_shown
+  local start
+  start=$(now)
+  kill -TERM "$PROGRAM_PID"
+  expect_quick_exit "$start" "SIGTERM with the error box open"
+}
+
 # The error display: a dialog of its own titled with the application title.
 error_boxes() { xdotool search --onlyvisible --name '^Glimmerdust XE$' 2>/dev/null; }
 error_box_shown() { [[ -n $(error_boxes) ]]; }
@@ -225,6 +239,85 @@ no_such_window() {
   [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
 }
 
+# Killed at any moment (here while an error box waits, or while it animates), the program
+# leaves no shared memory segment behind; the X server still runs, so none may rely on it
+# going away either.
+killed_leaves_no_segment() {
+  start_xvfb
+  ln -s "/tmp/.X11-unix/X${DISPLAY#:}" "$E2E_WORK/unreadable.ini"
+  local case pid
+  for case in "/p abc" "/s unreadable" "/s"; do
+    rm -f "$E2E_WORK/Glimmerdust.ini"
+    [[ $case != *unreadable ]] || cp -P "$E2E_WORK/unreadable.ini" "$E2E_WORK/Glimmerdust.ini"
+    start_program ${case% unreadable}  # split on purpose: "/p abc" is two arguments
+    if [[ $case == "/s" ]]; then
+      wait_until 20 "the saver window to show" program_window_shown
+      sleep 1
+    else
+      wait_until 20 "the error box" error_box_shown
+    fi
+    pid=$PROGRAM_PID
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    PROGRAM_PID=""
+    wait_until 10 "the segments of '$case' (pid $pid) to go: $(segments_of "$pid" | tr '\n' ' ')" \
+      test -z "$(segments_of "$pid")"
+    note "$case: no segment left"
+  done
+}
+
+# A server without MIT-SHM: frames go over the socket, the preview still animates, and the
+# program makes no shared memory segment it could leave behind.
+no_shared_memory_extension() {
+  write_settings "${RED_THIRTY[@]}"
+  start_xvfb -extension MIT-SHM
+  xdpyinfo -queryExtensions 2>/dev/null | grep -q MIT-SHM && fail "the server still offers MIT-SHM"
+  start_host
+  start_preview
+  import -window "$HOST_ID" "$E2E_WORK/first.png"
+  sleep 0.5
+  import -window "$HOST_ID" "$E2E_WORK/second.png"
+  check_red_cover "$E2E_WORK/second.png"
+  local changed
+  changed=$(compare -metric AE "$E2E_WORK/first.png" "$E2E_WORK/second.png" null: 2>&1 || true)
+  [[ $changed =~ ^[0-9]+$ && $changed -gt 0 ]] || fail "the preview does not move ($changed)"
+  [[ -z $(segments_of "$PROGRAM_PID") ]] || fail "segments made: $(segments_of "$PROGRAM_PID")"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM"
+}
+
+# An InputOnly window shows nothing and can hold no window that does: it is no window to show
+# the preview in, and no stray window of the program's own shows instead.
+input_only_window() {
+  start_xvfb
+  start_host --input-only
+  start_program /p "$HOST_ID"
+  wait_until 20 "the error box" error_box_shown
+  sleep 0.5
+  [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
+  local window
+  for window in $(xdotool search --onlyvisible --class glimmerdust 2>/dev/null); do
+    [[ $window == $(error_boxes) ]] || fail "a window other than the error box shows: $(xwininfo -id "$window")"
+  done
+  dismiss_error_box
+  expect_exit 0 "the error box was dismissed"
+  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+}
+
+# An id of thousands of digits: the error box quotes only its start and fits on the screen.
+long_id_box_fits() {
+  start_xvfb
+  start_program /p "$(printf '7%.0s' {1..5000})"
+  wait_until 20 "the error box" error_box_shown
+  local x width
+  read -r x width < <(xwininfo -id "$(error_boxes | head -n 1)" |
+    awk '/Absolute upper-left X/ {x = $4} /Width:/ {print x, $2}')
+  note "the error box is $width pixels wide at x $x"
+  ((x >= 0 && x + width <= 1920)) || fail "the error box does not fit on the screen: $width wide at x $x"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM with the error box open"
+}
+
 # Not a number: the conversion error, then an ordinary borderless window of the design size.
 not_a_number() {
   start_xvfb
@@ -244,19 +337,15 @@ not_a_number() {
   expect_exit 0 "SIGTERM"
 }
 
-# The installed launcher, as xfce4-screensaver and mate-screensaver run it from the entry:
+# The installed launcher, as the hosts run it (tests/packaging checks the entry that names it):
 # it draws into the window XSCREENSAVER_WINDOW names (in hex, as XScreenSaver gives it), and
 # hands an odd value on as text instead of running it.
 launcher_draws_in_window() {
   make_workdir
   local prefix=$E2E_WORK/prefix
   "$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" >"$E2E_WORK/install.log" || fail "install failed: $(cat "$E2E_WORK/install.log")"
-  local entry=$prefix/share/applications/screensavers/glimmerdust.desktop launcher
-  [[ -f $entry ]] || fail "no entry $entry"
-  grep -qx "Categories=Screensaver;" "$entry" || fail "the entry is no screen saver: $(cat "$entry")"
-  launcher=$(sed -n 's/^TryExec=//p' "$entry")
-  [[ $launcher == "$prefix/libexec/xscreensaver/glimmerdust-saver" && -x $launcher ]] || fail "entry runs '$launcher'"
-  grep -qx "Exec=\"$launcher\"" "$entry" || fail "the entry's Exec is not the launcher: $(cat "$entry")"
+  local launcher=$prefix/libexec/xscreensaver/glimmerdust-saver
+  [[ -x $launcher ]] || fail "no launcher $launcher"
 
   # The installed program, its settings beside it.
   PROGRAM=$prefix/bin/glimmerdust
@@ -303,8 +392,13 @@ case $case_name in
   host-destroyed-ends) host_destroyed_ends ;;
   sigterm-ends) sigterm_ends ;;
   bad-settings-stays-black) bad_settings_stays_black ;;
+  fifo-settings-fail-at-once) fifo_settings_fail_at_once ;;
   no-such-window) no_such_window ;;
   not-a-number) not_a_number ;;
+  input-only-window) input_only_window ;;
+  killed-leaves-no-segment) killed_leaves_no_segment ;;
+  no-shared-memory-extension) no_shared_memory_extension ;;
+  long-id-box-fits) long_id_box_fits ;;
   launcher-draws-in-window) launcher_draws_in_window ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -6,8 +6,10 @@
 //   destroy  destroy the window (and so the preview with it), keep running
 //   quit     end
 // Button presses on the window are printed as "button N", so tests see where clicks land.
+// With --input-only the window is an InputOnly one, which shows nothing and can hold no
+// window that does.
 //
-// Usage: preview-host [WIDTH HEIGHT]   (default 152 x 112)
+// Usage: preview-host [--input-only] [WIDTH HEIGHT]   (default 152 x 112)
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <unistd.h>
@@ -42,14 +44,21 @@ void SendDelete(Display* display, Window host) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool inputOnly = argc >= 2 && std::string(argv[1]) == "--input-only";
+  if (inputOnly) {
+    --argc;
+    ++argv;
+  }
   const unsigned width = argc >= 3 ? static_cast<unsigned>(std::atoi(argv[1])) : 152;
   const unsigned height = argc >= 3 ? static_cast<unsigned>(std::atoi(argv[2])) : 112;
   if (width == 0 || height == 0) return Fail("width and height must be positive numbers");
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return Fail("cannot open the display");
 
-  Window host = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0,
-                                    WhitePixel(display, DefaultScreen(display)));
+  Window host = inputOnly ? XCreateWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0, InputOnly,
+                                          CopyFromParent, 0, nullptr)
+                          : XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, width, height, 0, 0,
+                                                WhitePixel(display, DefaultScreen(display)));
   XStoreName(display, host, "preview-host");
   XSelectInput(display, host, ButtonPressMask | StructureNotifyMask);
   XMapWindow(display, host);

@@ -1,12 +1,23 @@
 // The settings file's failures as POSIX systems give them: error texts, a file-size limit,
-// symbolic links.
+// symbolic links, permissions, files that are not regular files, a save killed half-way, and a
+// program path too long for the system.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
+#include "ChildProcessPosix.h"
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/SysUtils.h"
@@ -15,6 +26,43 @@ namespace {
 
 using SettingsFileTest = HeadlessTest;
 using Bytes = std::vector<unsigned char>;
+
+// Colour red, random colours off, 10 particles; saved again with 500.
+const Bytes OldSettings = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0};
+const Bytes NewSettings = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0};
+// What a system without a settings file saves: green, random colours on, 100 particles.
+const Bytes DefaultSettings = {0, 0xFF, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0};
+
+std::string SaveResult(TParticles& particles) {
+  try {
+    particles.SaveSettings();
+    return "saved";
+  } catch (const EFCreateError& error) {
+    return error.what();
+  }
+}
+
+Bytes ReadBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t FileType(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedNamesPathAndReason) {
   const TUnopenableFile unopenable(SettingsPath());
@@ -44,7 +92,7 @@ TEST_F(SettingsFileTest, AnUnwritableFolderNamesPathAndReason) {
 // A save that cannot store all its bytes (here: a file-size limit) is an error, and the
 // previous settings stay whole.
 TEST_F(SettingsFileTest, AShortWriteFailsAndLeavesTheOldFileIntact) {
-  const Bytes old = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0, 0, 0};
+  const Bytes old = OldSettings;
   WriteSettingsBytes(old);
   auto image = MakeImage(10, 10);
   TParticles particles(image.get(), false);
@@ -73,6 +121,233 @@ TEST_F(SettingsFileTest, SavingThroughALinkReplacesTheLinkedFile) {
   particles.SaveSettings();
   EXPECT_TRUE(std::filesystem::is_symlink(SettingsPath()));
   EXPECT_EQ(std::filesystem::file_size(real), 12u);
+}
+
+// A rename puts a new file in the old one's place: it is used only for a regular file that the
+// user may write, in a folder where he may make files, and keeps the file's mode and owner. A
+// file he may not write is refused as a create would be; a writable file in a closed folder is
+// written in place (the same file, emptied and written).
+TEST_F(SettingsFileTest, OnlyAWritableFileInAnOpenFolderIsReplacedAndItKeepsItsModeAndOwner) {
+  const TOtherUser user;
+  enum TSaver { OtherUser, Root };
+  enum TOutcome { Replaced, WrittenInPlace, Refused };
+  const struct {
+    const char* Case;
+    TSaver Saver;
+    mode_t FolderMode;
+    mode_t FileMode;  // 0: no file
+    TOutcome Outcome;
+  } cases[] = {
+      {"a private file", OtherUser, 0755, 0600, Replaced},
+      {"a shared file", OtherUser, 0755, 0664, Replaced},
+      {"a read-only file", OtherUser, 0755, 0444, Refused},
+      {"a writable file in a read-only folder", OtherUser, 0555, 0666, WrittenInPlace},
+      {"no file in a read-only folder", OtherUser, 0555, 0, Refused},
+      {"a read-only file in a read-only folder", OtherUser, 0555, 0444, Refused},
+      {"another user's file saved by root", Root, 0755, 0640, Replaced},
+  };
+  for (const auto& c : cases) {
+    if (c.Saver == Root && ::geteuid() != 0) continue;  // only root may give a file to another user
+    const auto folder = ProgramFolder / c.Case;
+    const auto file = folder / TParticles::SettingsFileName;
+    std::filesystem::create_directory(folder);
+    if (c.FileMode != 0) {
+      WriteBytes(file, OldSettings);
+      ::chmod(file.c_str(), c.FileMode);
+      user.Own(file);
+    }
+    user.Own(folder);
+    ::chmod(folder.c_str(), c.FolderMode);
+    struct stat before {};
+    ::stat(file.c_str(), &before);
+    Application->SetExeName((folder / "glimmerdust").string());
+    auto image = MakeImage(10, 10);
+    TParticles particles(image.get(), false);
+    particles.SetCount(500);
+
+    const std::string result =
+        RunInChild([&] { return SaveResult(particles); }, c.Saver == OtherUser ? &user : nullptr);
+
+    struct stat after {};
+    const bool exists = ::stat(file.c_str(), &after) == 0;
+    if (c.Outcome == Refused) {
+      EXPECT_EQ(result, "Cannot create file \"" + file.string() + "\". " + std::strerror(EACCES)) << c.Case;
+      EXPECT_EQ(exists, c.FileMode != 0) << c.Case;
+      if (exists) {
+        EXPECT_EQ(ReadBytes(file), OldSettings) << c.Case;
+      }
+    } else {
+      EXPECT_EQ(result, "saved") << c.Case;
+      EXPECT_EQ(ReadBytes(file), NewSettings) << c.Case;
+      // Replaced: a new file took the old one's place in one step, so no reader saw half of it.
+      EXPECT_EQ(after.st_ino == before.st_ino, c.Outcome == WrittenInPlace) << c.Case;
+    }
+    if (exists) {
+      EXPECT_EQ(after.st_mode & 07777, c.FileMode) << c.Case;
+      EXPECT_EQ(after.st_uid, user.Uid) << c.Case;
+      EXPECT_EQ(after.st_gid, user.Gid) << c.Case;
+    }
+    EXPECT_EQ(Entries(folder),
+              c.FileMode != 0 ? std::vector<std::string>{TParticles::SettingsFileName} : std::vector<std::string>{})
+        << c.Case << ": nothing else is left";
+    ::chmod(folder.c_str(), 0755);
+  }
+}
+
+// A device, a FIFO or a socket in the settings file's place, or behind a link there: written in
+// place without waiting, or refused, and never replaced by a regular file. Device nodes are
+// private ones with the null device's numbers (only root may make them).
+TEST_F(SettingsFileTest, ADeviceFifoOrSocketIsWrittenInPlaceOrRefusedNeverReplaced) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);  // the defaults, before anything is in place
+  const auto devices = ProgramFolder / "devices";
+  std::filesystem::create_directory(devices);
+  enum TKind { DeviceNode, LinkToDeviceNode, Fifo, FifoBeingRead, Socket };
+  const struct {
+    const char* Case;
+    TKind Kind;
+    mode_t Type;
+    int Error;  // 0: saved
+  } cases[] = {
+      {"a device node", DeviceNode, S_IFCHR, 0},     {"a link to a device node", LinkToDeviceNode, S_IFCHR, 0},
+      {"a FIFO nobody reads", Fifo, S_IFIFO, ENXIO}, {"a FIFO being read", FifoBeingRead, S_IFIFO, 0},
+      {"a socket", Socket, S_IFSOCK, ENXIO},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(SettingsPath());
+    std::filesystem::remove(devices / "null");
+    int reader = -1;
+    std::optional<TUnopenableFile> socket;
+    bool made = true;
+    if (c.Kind == DeviceNode) made = ::mknod(SettingsPath().c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (c.Kind == LinkToDeviceNode) {
+      made = ::mknod((devices / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+      std::filesystem::create_symlink(devices / "null", SettingsPath());
+    }
+    if (c.Kind == Fifo || c.Kind == FifoBeingRead) ::mkfifo(SettingsPath().c_str(), 0666);
+    if (c.Kind == FifoBeingRead) reader = ::open(SettingsPath().c_str(), O_RDONLY | O_NONBLOCK);
+    if (c.Kind == Socket) socket.emplace(SettingsPath());
+    if (!made) {
+      std::printf("skipped %s: no device nodes without root\n", c.Case);
+      continue;
+    }
+
+    const std::string result = RunInChild([&] { return SaveResult(particles); });
+
+    EXPECT_EQ(result, c.Error == 0
+                          ? "saved"
+                          : "Cannot create file \"" + SettingsPath().string() + "\". " + std::strerror(c.Error))
+        << c.Case;
+    EXPECT_EQ(FileType(SettingsPath()), c.Type) << c.Case << " is still what it was";
+    if (reader >= 0) {
+      Bytes got(64);
+      const ssize_t size = ::read(reader, got.data(), got.size());
+      got.resize(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+      EXPECT_EQ(got, DefaultSettings) << c.Case;
+      ::close(reader);
+    }
+    EXPECT_EQ(Entries(ProgramFolder), (std::vector<std::string>{TParticles::SettingsFileName, "devices"})) << c.Case;
+    EXPECT_LE(Entries(devices).size(), 1u) << c.Case;
+  }
+}
+
+// Killed between making the new file and moving it into place (here by the file-size limit's
+// signal, in the middle of writing): the old file stays whole and nothing else is left, as the
+// new file had no name yet.
+TEST_F(SettingsFileTest, ASaveKilledHalfWayLeavesTheOldFileAndNothingElse) {
+  const int unnamed = ::open(ProgramFolder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (unnamed < 0) GTEST_SKIP() << "the file system has no unnamed files";
+  ::close(unnamed);
+  WriteSettingsBytes(OldSettings);
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  particles.SetCount(500);
+
+  const std::string end = RunInChild([&] {
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    rlimit fileSize{};
+    ::getrlimit(RLIMIT_FSIZE, &fileSize);
+    fileSize.rlim_cur = 6;
+    ::setrlimit(RLIMIT_FSIZE, &fileSize);
+    std::signal(SIGXFSZ, SIG_DFL);
+    return SaveResult(particles);
+  });
+
+  EXPECT_EQ(end, "signal " + std::to_string(SIGXFSZ));
+  EXPECT_EQ(ReadSettingsBytes(), OldSettings);
+  EXPECT_EQ(Entries(ProgramFolder), std::vector<std::string>{TParticles::SettingsFileName});
+}
+
+// Reading waits for nothing: a FIFO (which would wait for a writer) and a terminal with nothing
+// typed (the test's own pseudo-terminal, behind a link; only read) are errors at once, with the
+// reason.
+TEST_F(SettingsFileTest, AFifoOrADeviceThatWouldWaitIsAnErrorAtOnce) {
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ::grantpt(terminal);
+  ::unlockpt(terminal);
+  const std::string terminalPath = ::ptsname(terminal);
+  const struct {
+    const char* Case;
+    bool Fifo;
+    int Error;
+  } cases[] = {
+      {"a FIFO", true, ESPIPE},
+      {"a terminal with nothing typed", false, EAGAIN},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(SettingsPath());
+    if (c.Fifo) ::mkfifo(SettingsPath().c_str(), 0666);
+    else std::filesystem::create_symlink(terminalPath, SettingsPath());
+    const std::string result = RunInChild(
+        [&] {
+          auto image = MakeImage(10, 10);
+          TParticles particles(image.get(), false);
+          return std::string("read");
+        },
+        nullptr, 5);
+    EXPECT_EQ(result, "exception: Cannot open file \"" + SettingsPath().string() + "\". " + std::strerror(c.Error))
+        << c.Case;
+  }
+  ::close(terminal);
+}
+
+// The system tells no program path longer than PATH_MAX. A copy of a small program run from
+// that deep (reached by relative steps) reports it, where the settings folder is looked for,
+// instead of falling back to the root folder; from a folder of ordinary depth it finds its own.
+TEST_F(SettingsFileTest, AProgramPathTooLongForTheSystemIsReportedNeverTheRootFolder) {
+  const std::string step(200, 'd');
+  const struct {
+    int Depth;
+    bool TooLong;
+  } cases[] = {{1, false}, {25, true}};
+  for (const auto& c : cases) {
+    std::string folder = std::filesystem::canonical(ProgramFolder).string();
+    for (int i = 0; i < c.Depth; ++i) folder += "/" + step;
+    ASSERT_EQ(folder.size() >= PATH_MAX, c.TooLong);
+    const std::string output = RunInChild([&] {
+      if (::chdir(ProgramFolder.c_str()) != 0) return std::string("no test folder");
+      for (int i = 0; i < c.Depth; ++i) {
+        if ((::mkdir(step.c_str(), 0755) != 0 && errno != EEXIST) || ::chdir(step.c_str()) != 0)
+          return std::string("cannot nest folders");
+      }
+      std::filesystem::copy_file(PROGRAM_FOLDER_PROBE, "probe", std::filesystem::copy_options::overwrite_existing);
+      FILE* probe = ::popen("./probe", "r");
+      std::string printed;
+      char chunk[512];
+      for (std::size_t got = 0; probe != nullptr && (got = std::fread(chunk, 1, sizeof(chunk), probe)) > 0;)
+        printed.append(chunk, got);
+      if (probe != nullptr) ::pclose(probe);
+      return printed;
+    });
+    EXPECT_EQ(output, c.TooLong
+                          ? "Cannot find the program's own path. " + std::string(std::strerror(ENAMETOOLONG)) + "\n"
+                          : folder + "/\n")
+        << c.Depth;
+  }
+  // Deeper than any one path may name: removed by a tool that walks it step by step.
+  EXPECT_EQ(std::system(("rm -rf '" + (ProgramFolder / step).string() + "'").c_str()), 0);
 }
 
 }  // namespace

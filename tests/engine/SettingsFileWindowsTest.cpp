@@ -1,5 +1,6 @@
 // The settings file's failures and paths as Windows gives them: files held without sharing,
-// system error texts, drive roots and non-ASCII folders.
+// read-only files, folders closed to new files, pipes, system error texts, drive roots and
+// non-ASCII folders.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +8,10 @@
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/SysUtils.h"
+
+#include "platform/os/WinHeaders.h"
+
+#include <sddl.h>
 
 namespace {
 
@@ -79,6 +84,146 @@ TEST_F(SettingsFileTest, AFileHeldWithoutSharingCannotBeReplaced) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
   particles.SaveSettings();  // once the holder has let go
   EXPECT_EQ(ReadSettingsBytes(), (Bytes{0, 0xFF, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0}));
+}
+
+// What the program saves with the defaults: green, random colours on, 100 particles.
+const Bytes DefaultSettings = {0, 0xFF, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0};
+
+std::wstring Wide(const std::filesystem::path& path) { return path.wstring(); }
+
+// The file's identity on its volume: the same after writing in place, another after a
+// replacement.
+std::uint64_t FileIndex(const std::filesystem::path& path) {
+  const HANDLE file = CreateFileW(Wide(path).c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+  BY_HANDLE_FILE_INFORMATION information{};
+  GetFileInformationByHandle(file, &information);
+  CloseHandle(file);
+  return static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow;
+}
+
+std::wstring AccessList(const std::filesystem::path& path) {
+  DWORD size = 0;
+  GetFileSecurityW(Wide(path).c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+  std::string buffer(size, '\0');
+  PSECURITY_DESCRIPTOR descriptor = buffer.data();
+  if (!GetFileSecurityW(Wide(path).c_str(), DACL_SECURITY_INFORMATION, descriptor, size, &size)) return L"none";
+  wchar_t* text = nullptr;
+  ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                       nullptr);
+  const std::wstring list = text != nullptr ? text : L"none";
+  LocalFree(text);
+  return list;
+}
+
+bool SetAccessList(const std::filesystem::path& path, const wchar_t* list) {
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(list, SDDL_REVISION_1, &descriptor, nullptr)) return false;
+  const bool set = SetFileSecurityW(Wide(path).c_str(), DACL_SECURITY_INFORMATION, descriptor);
+  LocalFree(descriptor);
+  return set;
+}
+
+// The system's own sentence for an error code, without the full stop and line break it ends with.
+std::string SystemText(DWORD code) {
+  char text[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof(text),
+                 nullptr);
+  std::string sentence = text;
+  while (!sentence.empty() && std::string(". \r\n").find(sentence.back()) != std::string::npos) sentence.pop_back();
+  return sentence;
+}
+
+std::string SaveResult(TParticles& particles) {
+  try {
+    particles.SaveSettings();
+    return "saved";
+  } catch (const EFCreateError& error) {
+    return error.what();
+  }
+}
+
+// Windows refuses to write a read-only file, so the save refuses it too (Wine, run as root,
+// would let the write through: the attribute is what counts).
+TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedNotReplaced) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  WriteSettingsBytes({'o', 'l', 'd'});
+  ASSERT_TRUE(SetFileAttributesW(Wide(SettingsPath()).c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string result = SaveResult(particles);
+  EXPECT_EQ(Reason(result, "Cannot create file \"" + SettingsPath().string() + "\". "),
+            SystemText(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(ReadSettingsBytes(), (Bytes{'o', 'l', 'd'}));
+  EXPECT_NE(GetFileAttributesW(Wide(SettingsPath()).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
+  SetFileAttributesW(Wide(SettingsPath()).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A file whose access list lets the user write it, in a folder whose list lets him add no file:
+// written in place, the same file emptied and written, as a plain create would.
+TEST_F(SettingsFileTest, AWritableFileInAFolderClosedToNewFilesIsWrittenInPlace) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  WriteSettingsBytes(Bytes(40, 'x'));
+  const std::uint64_t before = FileIndex(SettingsPath());
+  ASSERT_TRUE(SetAccessList(ProgramFolder, L"D:P(A;;FRFX;;;WD)"));
+  const std::string result = SaveResult(particles);
+  SetAccessList(ProgramFolder, L"D:(A;OICI;FA;;;WD)");
+  EXPECT_EQ(result, "saved");
+  EXPECT_EQ(ReadSettingsBytes(), DefaultSettings);
+  EXPECT_EQ(FileIndex(SettingsPath()), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "nothing else";
+}
+
+// A replacement takes the old file's access list and hidden mark.
+TEST_F(SettingsFileTest, AReplacedFileKeepsItsAccessListAndHiddenMark) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  WriteSettingsBytes(Bytes(40, 'x'));
+  ASSERT_TRUE(SetAccessList(SettingsPath(), L"D:P(A;;FA;;;WD)"));
+  ASSERT_TRUE(SetFileAttributesW(Wide(SettingsPath()).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const std::wstring list = AccessList(SettingsPath());
+  const std::uint64_t before = FileIndex(SettingsPath());
+  EXPECT_EQ(SaveResult(particles), "saved");
+  EXPECT_EQ(ReadSettingsBytes(), DefaultSettings);
+  EXPECT_NE(FileIndex(SettingsPath()), before) << "replaced in one step";
+  EXPECT_EQ(AccessList(SettingsPath()), list);
+  EXPECT_NE(GetFileAttributesW(Wide(SettingsPath()).c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+// A device in the settings file's place (here a named pipe of the test's own, the program
+// "installed" inside the pipe namespace) is written in place, never replaced.
+TEST_F(SettingsFileTest, APipeIsWrittenInPlace) {
+  const std::wstring folder = L"\\\\.\\pipe\\glimmerdust-" + std::to_wstring(GetCurrentProcessId());
+  const HANDLE pipe = CreateNamedPipeW((folder + L"\\Glimmerdust.ini").c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1,
+                                       4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  Application->SetExeName(Utf8(folder + L"\\Glimmerdust.scr"));
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  EXPECT_EQ(SaveResult(particles), "saved");
+  Bytes got(64);
+  DWORD size = 0;
+  EXPECT_TRUE(ReadFile(pipe, got.data(), static_cast<DWORD>(got.size()), &size, nullptr));
+  got.resize(size);
+  EXPECT_EQ(got, DefaultSettings);
+  CloseHandle(pipe);
+}
+
+// Held by another opener that shares reading and writing but not deleting: the file may be
+// written, so a replacement is made, but the rename fails; the replacement goes with the error.
+TEST_F(SettingsFileTest, AReplacementThatCannotBeMovedIntoPlaceIsRemoved) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  WriteSettingsBytes({'o', 'l', 'd'});
+  const HANDLE holder = CreateFileW(Wide(SettingsPath()).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  const std::string result = SaveResult(particles);
+  CloseHandle(holder);
+  Reason(result, "Cannot create file \"" + SettingsPath().string() + "\". ");
+  EXPECT_EQ(ReadSettingsBytes(), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
 }
 
 TEST_F(SettingsFileTest, AMissingFolderNamesPathAndReason) {

@@ -248,6 +248,26 @@ TEST_F(ControlsTest, PanelChildrenFillTheAreaInsideTheBevels) {
   EXPECT_EQ(image.BoundsRect(), (TRect{2, 2, 98, 48}));
 }
 
+// The owner destroys in its own order, so a parent may go before its children: whichever
+// goes first, the other never reads or writes it afterwards (at every exit a form goes before
+// the controls it owns and holds).
+TEST_F(ControlsTest, ParentsAndChildrenMayGoInEitherOrder) {
+  auto* form = new TForm(nullptr);
+  auto* image = new TImage(form, form);
+  auto* panel = new TPanel(form, form);
+  auto* first = new TLabel(form, panel);
+  auto* second = new TLabel(form, panel);
+  form->CreatePeers();
+
+  delete first;
+  EXPECT_EQ(panel->Controls(), std::vector<TControl*>{second});
+  delete panel;
+  EXPECT_EQ(second->Parent(), nullptr);
+  EXPECT_EQ(form->Controls(), std::vector<TControl*>{image});
+  second->SetAlign(alClient);
+  delete form;  // then image and second, its parent gone before them
+}
+
 TEST_F(ControlsTest, ColorDialogChangesItsColourOnlyWhenConfirmed) {
   TForm owner(nullptr);
   auto* dialog = new TColorDialog(&owner);

@@ -2,6 +2,7 @@
 
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
+#include "platform/os/Os.h"
 
 namespace {
 
@@ -22,11 +23,18 @@ TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
   EXPECT_EQ(Random(256), expected[1]);
 }
 
-TEST(RandomTest, RandomizeSeedsDifferentlyEachRun) {
-  Randomize();
-  const auto first = RandSeed;
-  Randomize();
-  EXPECT_NE(RandSeed, first);
+// The seed is the counter as Randomize reads it (its low 32 bits), so runs that start at
+// different moments start differently; read back to back, the counter may well not move.
+TEST(RandomTest, RandomizeSeedsFromTheCounter) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::uint64_t before = Os::HighResolutionCounter();
+    Randomize();
+    const std::uint64_t after = Os::HighResolutionCounter();
+    // The first reading at or after before whose low 32 bits are the seed.
+    std::uint64_t reading = (before & ~std::uint64_t{0xFFFFFFFF}) | RandSeed;
+    if (reading < before) reading += std::uint64_t{1} << 32;
+    ASSERT_LE(reading, after) << "counter " << before << " to " << after << ", seed " << RandSeed;
+  }
 }
 
 TEST(SysUtilsTest, ExtractFileDirKeepsRoots) {
@@ -54,6 +62,22 @@ TEST(SysUtilsTest, LowerCaseTouchesOnlyAsciiLetters) {
   EXPECT_EQ(LowerCase("/P:X-Y\xC3\x84"), "/p:x-y\xC3\x84");
 }
 
+// Characters, not bytes: a multi-byte character is kept whole or cut whole.
+TEST(SysUtilsTest, QuotedExcerptKeepsTheFirstCharactersOfLongText) {
+  const std::string a40(40, 'a');
+  const struct {
+    std::string Text;
+    std::string Excerpt;
+  } cases[] = {{"", ""},
+               {a40, a40},
+               {a40 + "b", a40 + "\u2026"},
+               {std::string(100000, '1'), std::string(40, '1') + "\u2026"},
+               {std::string(39, 'a') + "\u00e9\u00e9", std::string(39, 'a') + "\u00e9\u2026"},
+               {std::string(39, 'a') + "\u2728", std::string(39, 'a') + "\u2728"}};
+  for (const auto& c : cases) EXPECT_EQ(QuotedExcerpt(c.Text), c.Excerpt) << c.Text.size();
+  EXPECT_EQ(QuotedExcerpt("abcdef", 3), "abc\u2026");
+}
+
 TEST(SysUtilsTest, StrToIntAcceptsDecimalAndHexadecimal) {
   const struct {
     const char* Text;
@@ -76,6 +100,12 @@ TEST(SysUtilsTest, StrToIntAcceptsDecimalAndHexadecimal) {
     ADD_FAILURE();
   } catch (const EConvertError& error) {
     EXPECT_STREQ(error.what(), "''12a'' is not a valid integer value");
+  }
+  try {
+    StrToInt(std::string(5000, '9'));
+    ADD_FAILURE();
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.what(), "''" + std::string(40, '9') + "\u2026'' is not a valid integer value");
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TestSupport.h"
 #include "shell/GlimmerdustU2.h"
 
@@ -37,12 +39,24 @@ TEST_F(PreviewWindowTest, BecomesAChildOfTheHostWithItsSize) {
 }
 
 TEST_F(PreviewWindowTest, ANonNumberIsReportedAndTheWindowKeepsItsDesignSize) {
-  for (const char* handle : {"", "12a", "0x", "99999999999"}) {
+  // A huge argument is quoted by its first 40 characters only, so that the box stays readable.
+  const std::string digits40(40, '7');
+  const struct {
+    std::string Handle;
+    std::string Quoted;
+  } cases[] = {{"", ""},
+               {"12a", "12a"},
+               {"0x", "0x"},
+               {"99999999999", "99999999999"},
+               {std::string(5000, '7'), digits40 + "\u2026"},
+               {std::string(100000, '7'), digits40 + "\u2026"}};
+  for (const auto& c : cases) {
+    const std::string& handle = c.Handle;
     Application->Shutdown();
     Headless().ErrorBoxes.clear();
     Open(handle);
     ASSERT_EQ(Headless().ErrorBoxes.size(), 1u) << handle;
-    EXPECT_EQ(Headless().ErrorBoxes[0].Text, "''" + std::string(handle) + "'' is not a valid integer value.");
+    EXPECT_EQ(Headless().ErrorBoxes[0].Text, "''" + c.Quoted + "'' is not a valid integer value.");
     EXPECT_EQ(Form2->ParentWindow(), 0u);
     EXPECT_EQ(Form2->ClientWidth(), 193);
     EXPECT_EQ(Form2->ClientHeight(), 144);
@@ -51,11 +65,21 @@ TEST_F(PreviewWindowTest, ANonNumberIsReportedAndTheWindowKeepsItsDesignSize) {
 }
 
 TEST_F(PreviewWindowTest, ANumberThatNamesNoWindowIsReportedAndEndsTheProgram) {
-  Open("4321");
-  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
-  EXPECT_EQ(Headless().ErrorBoxes[0].Text, "There is no window 4321 to show the preview in.");
-  EXPECT_TRUE(Application->Terminated());
-  EXPECT_EQ(Form2->ParentWindow(), 0u);
+  const struct {
+    std::string Handle;
+    std::string Quoted;
+  } cases[] = {{"4321", "4321"},
+               // A number may be long and still valid: leading zeros.
+               {"0x" + std::string(5000, '0') + "10E1", "0x" + std::string(38, '0') + "\u2026"}};
+  for (const auto& c : cases) {
+    Application->Shutdown();
+    Headless().ErrorBoxes.clear();
+    Open(c.Handle);
+    ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+    EXPECT_EQ(Headless().ErrorBoxes[0].Text, "There is no window " + c.Quoted + " to show the preview in.");
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Form2->ParentWindow(), 0u);
+  }
 }
 
 TEST_F(PreviewWindowTest, SystemCommandsAndCloseRequestsCloseOtherMessagesPass) {

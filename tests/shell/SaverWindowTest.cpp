@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 
 #include "TestSupport.h"
 #include "shell/GlimmerdustU1.h"
@@ -79,6 +80,39 @@ TEST_F(SaverWindowTest, UnreadableSettingsLeaveABlackWindowThatStillCloses) {
   EXPECT_FALSE(Form1->Showing());
   Application->Shutdown();
   EXPECT_FALSE(Headless().ScreenSaverRunning);
+}
+
+// No memory for the bigger bitmap a resize asks for: the error box says so once, the bitmap
+// keeps the size it has memory for, and the frames after it stay inside that.
+TEST_F(SaverWindowTest, ABitmapThatFindsNoMemoryKeepsItsSizeAndFramesStayInIt) {
+  // The height is set first.
+  const struct {
+    int Width;
+    int Height;
+    const char* Message;
+  } sizes[] = {{4000, 240, "Not enough memory for a 4000 x 240 bitmap."},
+               {320, 3000, "Not enough memory for a 320 x 3000 bitmap."},
+               {4000, 3000, "Not enough memory for a 320 x 3000 bitmap."}};
+  for (const auto& size : sizes) {
+    Application->Shutdown();
+    Headless().Reset();
+    Headless().Screen = {0, 0, 320, 240};
+    Open();
+    Headless().AdvanceTime(40);
+    Headless().PixelStoreLimit = 320 * 240;
+    Form1->InputResize(size.Width, size.Height);
+    ASSERT_EQ(Headless().ErrorBoxes.size(), 1u) << size.Width << "x" << size.Height;
+    EXPECT_EQ(Headless().ErrorBoxes[0].Text, size.Message);
+    const TBitmap& bitmap = Form1->Image1->Picture.Bitmap;
+    EXPECT_EQ(bitmap.Width(), 320) << size.Width << "x" << size.Height;
+    EXPECT_EQ(bitmap.Height(), 240) << size.Width << "x" << size.Height;
+
+    Headless().AdvanceTime(2000);
+    const auto pixels = Snapshot(Form1->Image1->Picture.Bitmap);
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; }));
+    EXPECT_EQ(Headless().ErrorBoxes.size(), 1u);
+    EXPECT_TRUE(Form1->Showing());
+  }
 }
 
 TEST_F(SaverWindowTest, ResizeReRandomisesAgainstTheNewSize) {

@@ -1,11 +1,20 @@
-// The renderer run as a program: its pictures are the engine's frames, and it refuses bad
-// arguments with one line on stderr and a failing exit code.
+// The renderer run as a program: its pictures are the engine's frames, it refuses bad
+// arguments with one line on stderr and a failing exit code, it reads and writes devices and
+// FIFOs without end or harm, and a stopping signal leaves nothing behind.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestSupport.h"
@@ -34,12 +43,14 @@ class RenderToolTest : public HeadlessTest {
  protected:
   std::filesystem::path OutPath() const { return ProgramFolder / "out.ppm"; }
 
-  // {folder} and {out} in arguments stand for the test's folder and its output file.
+  // {folder} and {out} in arguments stand for the test's folder and its output file. No run may
+  // write more than 4 MB into a file: a runaway one ends instead of filling the disk.
   TRun Render(std::string arguments) const {
     ReplaceAll(arguments, "{folder}", ProgramFolder.string());
     ReplaceAll(arguments, "{out}", OutPath().string());
     const auto errors = ProgramFolder / "stderr.txt";
-    const std::string command = "'" GLIMMERDUST_RENDER "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::string command =
+        "(ulimit -f 8192; exec '" GLIMMERDUST_RENDER "' " + arguments + ") 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors)};
   }
@@ -122,6 +133,94 @@ TEST_F(RenderToolTest, RefusesBadArgumentsWithOneLineAndNoPicture) {
     EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << c.Arguments << "\n" << run.Errors;
     EXPECT_NE(run.Errors.find(c.Named), std::string::npos) << c.Arguments << "\n" << run.Errors;
     EXPECT_FALSE(std::filesystem::exists(OutPath())) << c.Arguments;
+  }
+}
+
+// A settings file that never ends (a private node with the zero device's numbers) is read no
+// further than a settings file holds: all zero, no dots.
+TEST_F(RenderToolTest, AnEndlessSettingsDeviceIsReadOnlyAsFarAsASettingsFile) {
+  if (::mknod((ProgramFolder / "zero").c_str(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+    GTEST_SKIP() << "no device nodes without root";
+  const TRun run = Render("--size 16x8 --seed 3 --frames 2 --settings {folder}/zero --out {out}");
+  ASSERT_TRUE(run.Exited);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  WriteSettingsBytes(std::vector<unsigned char>(12, 0));
+  EXPECT_TRUE(ReadFile(OutPath()) == EnginePicture(16, 8, 3, 2));
+}
+
+// A device (a private node with the null device's numbers) or a FIFO named as the picture is
+// written in place, or refused at once when nobody reads the FIFO; never replaced by a file.
+TEST_F(RenderToolTest, ADeviceOrFifoOutIsWrittenInPlaceOrRefused) {
+  const auto out = ProgramFolder / "out";
+  enum TKind { Device, Fifo, FifoBeingRead };
+  const struct {
+    const char* Case;
+    TKind Kind;
+    mode_t Type;
+    int ExitCode;
+  } cases[] = {
+      {"a device", Device, S_IFCHR, 0},
+      {"a FIFO nobody reads", Fifo, S_IFIFO, 1},
+      {"a FIFO being read", FifoBeingRead, S_IFIFO, 0},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(out);
+    if (c.Kind == Device && ::mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+      std::printf("skipped %s: no device nodes without root\n", c.Case);
+      continue;
+    }
+    if (c.Kind != Device) ::mkfifo(out.c_str(), 0666);
+    const int reader = c.Kind == FifoBeingRead ? ::open(out.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    const TRun run = Render("--size 8x8 --seed 1 --frames 1 --out {folder}/out");
+    ASSERT_TRUE(run.Exited) << c.Case;
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Case << "\n" << run.Errors;
+    if (c.ExitCode != 0) {
+      EXPECT_EQ(run.Errors,
+                "glimmerdust-render: Cannot create file \"" + out.string() + "\". " + std::strerror(ENXIO) + "\n");
+    }
+    struct stat info {};
+    ::stat(out.c_str(), &info);
+    EXPECT_EQ(info.st_mode & S_IFMT, c.Type) << c.Case << " is still what it was";
+    if (reader >= 0) {
+      std::string picture(1024, '\0');
+      const ssize_t got = ::read(reader, picture.data(), picture.size());
+      EXPECT_EQ(got, 11 + 8 * 8 * 3) << c.Case;
+      ::close(reader);
+    }
+    std::filesystem::remove(ProgramFolder / "stderr.txt");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << c.Case << ": nothing else";
+  }
+}
+
+// Stopped by a signal in the middle of drawing, the renderer ends by that signal and leaves
+// neither its private folder nor a part of the picture behind.
+TEST_F(RenderToolTest, AStopSignalLeavesNoTemporaryFiles) {
+  const auto temporary = ProgramFolder / "tmp";
+  std::filesystem::create_directory(temporary);
+  WriteSettingsBytes({0x40, 0x80, 0xC0, 0, 1, 0, 0, 0, 0xE8, 0x03, 0, 0});  // 1000 dots
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    const pid_t renderer = ::fork();
+    if (renderer == 0) {
+      ::setenv("TMPDIR", temporary.c_str(), 1);
+      ::execl(GLIMMERDUST_RENDER, GLIMMERDUST_RENDER, "--size", "2000x2000", "--seed", "1", "--frames", "1000000",
+              "--settings", SettingsPath().c_str(), "--out", OutPath().c_str(), nullptr);
+      ::_exit(127);
+    }
+    // Until its folder holds the settings copy: it is drawing then.
+    const auto copied = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(temporary))
+        if (std::filesystem::exists(entry.path() / "Glimmerdust.ini")) return true;
+      return false;
+    };
+    for (int wait = 0; wait < 1000 && !copied(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(copied()) << strsignal(signal);
+    ::kill(renderer, signal);
+    int status = 0;
+    ::waitpid(renderer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal) << " " << status;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << strsignal(signal);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 2)
+        << strsignal(signal) << ": the settings and the empty temporary folder only";
   }
 }
 
