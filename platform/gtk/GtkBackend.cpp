@@ -18,11 +18,38 @@
 #include "platform/gtk/GtkPixelStore.h"
 #include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
+#include "platform/x11/X11WindowIcon.h"
 #include "platform/x11/X11Windows.h"
 
 namespace {
 
 TGtkBackend* Instance = nullptr;
+
+// Every window of the program carries its icon: GTK's windows (the dialog, its boxes) too.
+void UseWindowIcon() {
+  GList* pictures = nullptr;
+  for (std::size_t at = 0; at + 2 <= WindowIconDataSize;) {
+    const auto width = static_cast<int>(WindowIconData[at]);
+    const auto height = static_cast<int>(WindowIconData[at + 1]);
+    at += 2;
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
+    guchar* rows = gdk_pixbuf_get_pixels(picture);
+    const int stride = gdk_pixbuf_get_rowstride(picture);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x, ++at) {
+        const std::uint32_t argb = WindowIconData[at];
+        guchar* pixel = rows + y * stride + x * 4;
+        pixel[0] = static_cast<guchar>(argb >> 16);
+        pixel[1] = static_cast<guchar>(argb >> 8);
+        pixel[2] = static_cast<guchar>(argb);
+        pixel[3] = static_cast<guchar>(argb >> 24);
+      }
+    }
+    pictures = g_list_append(pictures, picture);
+  }
+  gtk_window_set_default_icon_list(pictures);
+  g_list_free_full(pictures, g_object_unref);
+}
 
 }  // namespace
 
@@ -42,6 +69,7 @@ void TGtkBackend::Initialize() {
   if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(std::string("cannot open display \"") + display + "\"");
   FInitialized = true;
   ExitWhenDisplayLost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  UseWindowIcon();
   if (FGuest) return;
   FSignals = std::make_unique<TTerminateSignals>([this] {
     TerminateRequested();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/x11/X11Keys.h"
+#include "platform/x11/X11WindowIcon.h"
 #include "platform/x11/X11Windows.h"
 
 namespace {
@@ -51,6 +52,7 @@ TX11FormPeer::TX11FormPeer(TForm& form)
     XChangeProperty(FDisplay, FWindow, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif),
                     5);
   }
+  SetWindowIcon(FDisplay, FWindow);
   SetInputHint(true);
   ApplyCaption();
   ApplyStates();
