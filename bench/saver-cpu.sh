@@ -59,7 +59,8 @@ wait_for() {
 }
 
 # measure SIZE SETTINGS PROGRAM ARGS...: prints the CPU seconds per second of the program and
-# the X server together. SETTINGS is a settings file written beside the program's copy, or "-".
+# the X server together, then of each. SETTINGS is a settings file written beside the program's
+# copy, or "-".
 measure() {
   local size=$1 settings=$2 program=$3
   shift 3
@@ -89,7 +90,7 @@ measure() {
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
   awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) -v hz="$ticks_per_second" \
-    'BEGIN { printf "%.5f\n", (c + x) / hz / (t / 1e9) }'
+    'BEGIN { s = t / 1e9; printf "%.5f %.5f %.5f\n", (c + x) / hz / s, c / hz / s, x / hz / s }'
 }
 
 # Random colours on, 1000 particles.
@@ -129,18 +130,22 @@ for size in $sizes; do
     function low(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] < m) m = list[i]; return m }
     function high(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] > m) m = list[i]; return m }
     BEGIN { split(peers, peerList, " ") }
-    { cpu[$2, $1] = $3; if (!($2 in seen)) { seen[$2] = 1; order[++count] = $2 } if ($1 > rounds) rounds = $1 }
+    { split($3, f, " "); cpu[$2, $1] = f[1]; client[$2, $1] = f[2]; server[$2, $1] = f[3]
+      if (!($2 in seen)) { seen[$2] = 1; order[++count] = $2 } if ($1 > rounds) rounds = $1 }
     END {
       for (r = 1; r <= rounds; r++) {
         lightest[r] = ""
         for (p in peerList) if (lightest[r] == "" || cpu[peerList[p], r] < lightest[r]) lightest[r] = cpu[peerList[p], r]
       }
-      printf "%-36s %22s   %s\n", "", "CPU s/s", "x lightest peer"
+      printf "%-36s %22s   %-20s %s\n", "", "CPU s/s", "x lightest peer", "program | X server"
       for (c = 1; c <= count; c++) {
         name = order[c]
-        for (r = 1; r <= rounds; r++) { value[r] = cpu[name, r]; ratio[r] = cpu[name, r] / lightest[r] }
-        printf "%-36s %.4f [%.4f..%.4f]   %.2f [%.2f..%.2f]\n", name, median(value, rounds), low(value, rounds),
-               high(value, rounds), median(ratio, rounds), low(ratio, rounds), high(ratio, rounds)
+        for (r = 1; r <= rounds; r++) {
+          value[r] = cpu[name, r]; ratio[r] = cpu[name, r] / lightest[r]; own[r] = client[name, r]; x[r] = server[name, r]
+        }
+        printf "%-36s %.4f [%.4f..%.4f]   %.2f [%.2f..%.2f]    %.4f | %.4f\n", name, median(value, rounds),
+               low(value, rounds), high(value, rounds), median(ratio, rounds), low(ratio, rounds),
+               high(ratio, rounds), median(own, rounds), median(x, rounds)
       }
     }' "$results"
 done

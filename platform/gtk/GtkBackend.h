@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/gtk/GtkTextLayouts.h"
 #include "platform/x11/GLibLoop.h"
 #include "platform/x11/X11Toolkit.h"
 
@@ -103,6 +104,7 @@ class TGtkBackend : public TToolkit {
   THandle FDisabledWindow = 0;
   std::vector<TGtkFormPeer*> FForms;
   std::unique_ptr<TTerminateSignals> FSignals;
+  TGtkTextLayouts FTextLayouts;
 };
 
 // The GTK backend the module made.
