@@ -18,6 +18,7 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMaximized };
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 
+class TBitBtn;
 class TFormPeer;
 
 class TForm : public TControl {
@@ -68,6 +69,8 @@ class TForm : public TControl {
   std::vector<TControl*> FocusOrder() const;
   // The native focus moved to control (TControl::InputFocus).
   void FocusMoved(TControl* control);
+  // The button Enter presses now: the focused button, else the default one (nullptr: none).
+  TBitBtn* EnterButton() const;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -106,6 +109,8 @@ class TForm : public TControl {
  private:
   TFormPeer* FormPeer() const;
   bool InputDialogKey(Word key, TShiftState shift);
+  // Gives control the focus in the core's eyes; the buttons whose Active changes hear of it.
+  void Focus(TControl* control);
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;

@@ -268,15 +268,33 @@ TEST_F(ControlsTest, FocusGoesByTabOrderThroughContainersToFocusableControlsOnly
   EXPECT_EQ(form.ActiveControl(), form.Ok);
   EXPECT_EQ(Headless().NativeFocus, form.Ok);
 
+  EXPECT_TRUE(form.Ok->Active());
+  // The default frame goes to a focused button and comes back to OK when the focus leaves
+  // the buttons; a peer hears of it exactly when its button's Active changes.
+  const auto stateChanges = [](const TBitBtn* button) {
+    const auto& changes = THeadlessBackend::PeerChanges(*button);
+    return std::count(changes.begin(), changes.end(), pcState);
+  };
   const struct {
     TShiftState Shift;
     TControl* Focus;
-  } steps[] = {{0, form.Cancel}, {0, form.Slider}, {0, form.Check}, {0, form.Ok},
-               {ssShift, form.Check}, {ssShift, form.Slider}};
+    TBitBtn* Active;
+  } steps[] = {{0, form.Cancel, form.Cancel},  {0, form.Slider, form.Ok},
+               {0, form.Check, form.Ok},       {0, form.Ok, form.Ok},
+               {ssShift, form.Check, form.Ok}, {ssShift, form.Slider, form.Ok},
+               {ssShift, form.Cancel, form.Cancel}};
   for (const auto& step : steps) {
+    const bool okWasActive = form.Ok->Active();
+    const auto okChanges = stateChanges(form.Ok);
+    const auto cancelChanges = stateChanges(form.Cancel);
     Headless().PressKey(form, VK_TAB, step.Shift);
     EXPECT_EQ(form.ActiveControl(), step.Focus);
     EXPECT_EQ(Headless().NativeFocus, step.Focus);
+    EXPECT_EQ(form.Ok->Active(), step.Active == form.Ok) << step.Focus->Name();
+    EXPECT_EQ(form.Cancel->Active(), step.Active == form.Cancel) << step.Focus->Name();
+    const int told = okWasActive != form.Ok->Active() ? 1 : 0;
+    EXPECT_EQ(stateChanges(form.Ok), okChanges + told) << step.Focus->Name();
+    EXPECT_EQ(stateChanges(form.Cancel), cancelChanges + told) << step.Focus->Name();
   }
   EXPECT_TRUE(Log.empty()) << "Tab is no key for the form's own handler";
 

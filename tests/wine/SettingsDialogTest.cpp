@@ -81,6 +81,56 @@ TEST(SettingsDialogTest, ShowsTheStoredSettingsInTheSystemsControls) {
   }
 }
 
+// As in the system's own dialogs, the default frame is on the button Enter presses: the focused
+// button, or OK while the focus is on neither button.
+TEST(SettingsDialogTest, TheDefaultFrameFollowsTheFocusedButton) {
+  TScrProcess settings(L"/c");
+  const HWND dialog = settings.WaitForWindow(IsVisibleSettings);
+  ASSERT_NE(dialog, nullptr);
+  auto children = ChildrenByClass(dialog);
+  const HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"OK");
+  const HWND cancel = FindWindowExW(dialog, nullptr, L"Button", L"Cancel");
+  ASSERT_EQ(children[TRACKBAR_CLASSW].size(), 1u);
+  const HWND slider = children[TRACKBAR_CLASSW][0];
+  HWND checkBox = nullptr;
+  for (const HWND panel : children[L"GlimmerdustPanel"]) {
+    if (checkBox == nullptr) checkBox = FindWindowExW(panel, nullptr, L"Button", L"Use random color");
+  }
+  ASSERT_TRUE(ok != nullptr && cancel != nullptr && checkBox != nullptr);
+  const auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus : nullptr;
+  };
+  const auto isDefault = [](HWND button) {
+    return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+
+  const struct {
+    const char* Name;
+    HWND Focus;
+    HWND Default;
+  } steps[] = {{"opened", ok, ok},
+               {"Tab to Cancel", cancel, cancel},
+               {"Tab to the slider", slider, ok},
+               {"Tab to the check box", checkBox, ok},
+               {"Tab to OK", ok, ok},
+               {"Tab to Cancel again", cancel, cancel}};
+  bool first = true;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    if (!first) PostMessageW(dialog, WM_KEYDOWN, VK_TAB, 0);
+    first = false;
+    ASSERT_TRUE(PumpUntil([&] { return focus() == step.Focus; }));
+    EXPECT_EQ(isDefault(ok), step.Default == ok);
+    EXPECT_EQ(isDefault(cancel), step.Default == cancel);
+  }
+  // Enter presses the button with the frame: Cancel, which saves nothing.
+  PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(settings.WaitForExit(), 0);
+  EXPECT_TRUE(settings.SettingsBytes().empty());
+}
+
 TEST(SettingsDialogTest, ReturnSavesEscapeAndTheCloseBoxDoNot) {
   const struct {
     const char* Name;
