@@ -44,9 +44,13 @@ void TForm::Show() {
     const TRect screen = Backend().PrimaryMonitorRect();
     SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
   } else if (FPosition == poScreenCenter) {
+    // The whole window is centred, its frame included, as a user sees it.
     const TRect screen = Backend().PrimaryMonitorRect();
-    SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2, Width(),
-              Height());
+    const TRect frame = FormPeer() != nullptr ? FormPeer()->FrameMargins() : TRect{};
+    const int outerWidth = frame.Left + Width() + frame.Right;
+    const int outerHeight = frame.Top + Height() + frame.Bottom;
+    SetBounds(screen.Left + (screen.Width() - outerWidth) / 2 + frame.Left,
+              screen.Top + (screen.Height() - outerHeight) / 2 + frame.Top, Width(), Height());
   }
   if (FormPeer() != nullptr) FormPeer()->Show();
   if (FActiveControl == nullptr) {

@@ -53,6 +53,7 @@ class THeadlessFormPeer : public THeadlessPeer<TFormPeer> {
   void Show() override {}
   void Hide() override {}
   THandle NativeHandle() const override { return reinterpret_cast<THandle>(&Control); }
+  TRect FrameMargins() const override { return Headless().FrameMargins; }
 
   TForm& Form;
 };

@@ -3,8 +3,9 @@
 //
 // Implemented features:
 //  [x] Forms: borderless pop-up, always on top, maximised over the primary monitor; fixed
-//      dialog frame around the client size the core gives; colour, caption, close requests
-//      and system commands through TForm::Perform, size and position reports
+//      dialog frame around the client size the core gives, its margins for centring; colour,
+//      caption, close requests and system commands through TForm::Perform, size and position
+//      reports
 //  [x] Preview: the form becomes a child window of a host window (ParentWindow), and ends
 //      when the host destroys it
 //  [x] The default button's frame on the Active button (BS_DEFPUSHBUTTON)

@@ -372,4 +372,26 @@ TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixels) {
   for (const auto& s : sizes) EXPECT_EQ(FontPixelHeight(s.Points), s.Pixels) << s.Points;
 }
 
+// poScreenCenter centres the window as the user sees it, frame and caption included; the
+// core keeps the client area's place.
+TEST_F(ControlsTest, AScreenCentredFormCentresItsFrame) {
+  const struct {
+    TRect Frame;
+    TRect Client;
+  } cases[] = {
+      {{0, 0, 0, 0}, Bounds((1920 - 353) / 2, (1080 - 392) / 2, 353, 392)},
+      {{3, 22, 3, 3}, Bounds((1920 - 359) / 2 + 3, (1080 - 417) / 2 + 22, 353, 392)},
+  };
+  for (const auto& c : cases) {
+    Headless().FrameMargins = c.Frame;
+    TForm form(nullptr);
+    form.LoadLayout(
+        {{"Probe", "TForm", "", {{"Position", "poScreenCenter"}, {"ClientWidth", 353}, {"ClientHeight", 392}}, {}}},
+        {});
+    form.AfterConstruction();
+    form.Show();
+    EXPECT_EQ(form.BoundsRect(), c.Client) << c.Frame.Top;
+  }
+}
+
 }  // namespace

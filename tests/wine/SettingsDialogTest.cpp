@@ -51,6 +51,11 @@ TEST(SettingsDialogTest, ShowsTheStoredSettingsInTheSystemsControls) {
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, 353);
     EXPECT_EQ(client.bottom, 392);
+    // The whole window in the middle of the screen, its frame and caption included.
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
+    EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
     const LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
     EXPECT_NE(style & WS_CAPTION, 0);
     EXPECT_NE(style & WS_SYSMENU, 0);
