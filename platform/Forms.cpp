@@ -12,7 +12,10 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
 }
 
-TForm::~TForm() = default;
+// How often a form inside another program's window looks whether that window still exists.
+constexpr unsigned ParentWatchMs = 250;
+
+TForm::~TForm() { StopWatchingParentWindow(); }
 
 std::unique_ptr<TControlPeer> TForm::NewPeer() { return Backend().CreateFormPeer(*this); }
 
@@ -24,6 +27,24 @@ bool TForm::CoversScreen() const { return FWindowState == wsMaximized && FParent
 void TForm::SetParentWindow(THandle window) {
   FParentWindow = window;
   PeerChanged(pcParentWindow);
+  StopWatchingParentWindow();
+  // A host may go without destroying our window first (its process ended, say): nobody tells
+  // us then, so we look.
+  TRect host;
+  if (window != 0 && Backend().GetWindowRect(window, host))
+    FParentWatch = Backend().StartTimer(ParentWatchMs, [this] { WatchParentWindow(); });
+}
+
+void TForm::WatchParentWindow() {
+  TRect host;
+  if (Backend().GetWindowRect(FParentWindow, host)) return;
+  StopWatchingParentWindow();
+  InputWindowLost();
+}
+
+void TForm::StopWatchingParentWindow() {
+  if (FParentWatch != 0) Backend().StopTimer(FParentWatch);
+  FParentWatch = 0;
 }
 
 THandle TForm::NativeHandle() const { return FormPeer() != nullptr ? FormPeer()->NativeHandle() : 0; }

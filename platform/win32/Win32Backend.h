@@ -7,7 +7,7 @@
 //      caption, close requests and system commands through TForm::Perform, size and position
 //      reports
 //  [x] Preview: the form becomes a child window of a host window (ParentWindow), and ends
-//      when the host destroys it
+//      when the host destroys it (the core also notices a host window that went unannounced)
 //  [x] The default button's frame on the Active button (BS_DEFPUSHBUTTON)
 //  [x] No task-bar button: forms are owned by a hidden application window
 //  [x] Image control: a child window painting a 32-bpp top-down DIB section by rectangle;

@@ -27,11 +27,13 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
 
 }  // namespace
 
-std::filesystem::path ScrPath() {
-  std::string path = GLIMMERDUST_SCR_PATH;
+std::filesystem::path WinePath(const char* buildPath) {
+  std::string path = buildPath;
   if (!path.empty() && path.front() == '/') path = "Z:" + path;
   return std::filesystem::path(path);
 }
+
+std::filesystem::path ScrPath() { return WinePath(GLIMMERDUST_SCR_PATH); }
 
 bool PumpUntil(const std::function<bool()>& ready) {
   const ULONGLONG giveUp = GetTickCount64() + PatienceMs;
