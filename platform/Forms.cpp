@@ -93,7 +93,11 @@ bool TForm::SetProperty(std::string_view name, const TLayoutValue& value) {
   if (name == "Scaled") return FScaled = LayoutBool(value), true;
   if (name == "Font.Name") return Font.Name = LayoutText(value), true;
   // As Windows gives it: a negative height is the character height in pixels.
-  if (name == "Font.Height") return Font.Size = FontPointSize(std::abs(LayoutInt(value))), true;
+  if (name == "Font.Height") {
+    Font.PixelHeight = std::abs(LayoutInt(value));
+    Font.Size = FontPointSize(Font.PixelHeight);
+    return true;
+  }
   if (name == "BorderStyle")
     return FBorderStyle = LayoutEnum<TFormBorderStyle>(
                value, {{"bsSizeable", bsSizeable}, {"bsNone", bsNone}, {"bsDialog", bsDialog}}),

@@ -17,7 +17,8 @@
 //      check box, labels; panels with bevels; a flat speed button
 //  [x] Dialog keys (Tab, Enter, Esc, Space) go to the core first, from the message loop
 //  [x] Error box (MessageBoxW), colour dialog (ChooseColorW)
-//  [x] Text with GDI on the bitmap's own memory
+//  [x] Text with GDI on the bitmap's own memory; a layout's pixel heights hold at any dpi,
+//      point sizes follow the dpi the system reports
 //  [x] System calls: screen-saver-running flag, foreground window, EnableWindow, window rects
 //  [x] Common controls version 6 (the program's manifest asks for them)
 //
@@ -74,8 +75,8 @@ class TWin32Backend : public TBackend {
   HWND__* ApplicationWindow() const { return FApplicationWindow; }
   // A solid brush of color, kept for the life of the program.
   HBRUSH__* BrushFor(std::uint32_t color);
-  // A font by name, point size and style, kept for the life of the program.
-  HFONT__* FontFor(const std::string& name, int points, unsigned style);
+  // The GDI font for font at the dpi the system reports, kept for the life of the program.
+  HFONT__* FontFor(const TFont& font);
 
  private:
   // Dialog keys go to the core before the focused control sees them; true: swallowed.
@@ -88,6 +89,7 @@ class TWin32Backend : public TBackend {
   std::map<std::uintptr_t, std::function<void()>> FTimers;
   std::map<std::uint32_t, HBRUSH__*> FBrushes;
   std::map<std::string, HFONT__*> FFonts;
+  int FScreenDpi = 0;  // read on first use
   // Keys whose press the core took: their release is not passed on either.
   std::set<unsigned> FSwallowedKeys;
 };

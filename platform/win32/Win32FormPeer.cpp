@@ -26,8 +26,7 @@ DWORD ExStyleOf(const TForm& form) {
 
 }  // namespace
 
-TWin32FormPeer::TWin32FormPeer(TForm& form)
-    : TWin32Peer(form), FForm(form), FFont(Win32Backend().FontFor(form.Font.Name, form.Font.Size, form.Font.Style)) {
+TWin32FormPeer::TWin32FormPeer(TForm& form) : TWin32Peer(form), FForm(form), FFont(Win32Backend().FontFor(form.Font)) {
   const HWND window = CreateWindowExW(ExStyleOf(form), FormClass, Os::Utf16(form.Caption()).c_str(), StyleOf(form),
                                       0, 0, 0, 0, Win32Backend().ApplicationWindow(), nullptr,
                                       GetModuleHandleW(nullptr), nullptr);

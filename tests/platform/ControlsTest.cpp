@@ -359,17 +359,30 @@ TEST_F(ControlsTest, AFormWithoutControlsHandlesNoDialogKey) {
   EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
-TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixels) {
+// A layout's Font.Height stays that many pixels whatever the screen's dpi, for a layout that
+// does not grow; a size in points grows with the dpi.
+TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixelsAtAnyDpi) {
   TForm form(nullptr);
   form.LoadLayout({{"Probe", "TForm", "", {{"Font.Name", "MS Sans Serif"}, {"Font.Height", -13}}, {}}},
                   {});
   EXPECT_EQ(form.Font.Name, "MS Sans Serif");
   EXPECT_EQ(FontPixelHeight(form.Font.Size), 13);
+  for (int dpi : {96, 120, 144}) EXPECT_EQ(form.Font.CharacterHeight(dpi), 13) << dpi;
+
   const struct {
     int Points;
-    int Pixels;
-  } sizes[] = {{14, 19}, {10, 13}, {9, 12}, {8, 11}};
-  for (const auto& s : sizes) EXPECT_EQ(FontPixelHeight(s.Points), s.Pixels) << s.Points;
+    int At96;
+    int At120;
+    int At144;
+  } sizes[] = {{14, 19, 23, 28}, {10, 13, 17, 20}, {9, 12, 15, 18}, {8, 11, 13, 16}};
+  for (const auto& s : sizes) {
+    TFont font;
+    font.Size = s.Points;
+    EXPECT_EQ(FontPixelHeight(s.Points), s.At96) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(96), s.At96) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(120), s.At120) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(144), s.At144) << s.Points;
+  }
 }
 
 // poScreenCenter centres the window as the user sees it, frame and caption included; the
