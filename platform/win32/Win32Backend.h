@@ -10,8 +10,8 @@
 //      when the host destroys it (the core also notices a host window that went unannounced)
 //  [x] The default button's frame on the Active button (BS_DEFPUSHBUTTON)
 //  [x] No task-bar button: forms are owned by a hidden application window
-//  [x] Image control: a child window painting a 32-bpp top-down DIB section by rectangle;
-//      buttons and motion; hidden and hand cursors
+//  [x] Image control: a child window showing a 32-bpp top-down DIB section, a frame's changed
+//      parts in one copy through a clip region; buttons and motion; hidden and hand cursors
 //  [x] Timers with SetTimer (late ticks never pile up)
 //  [x] Dialog controls as the system's own: push buttons with OK/Cancel glyphs, track bar,
 //      check box, labels; panels with bevels; a flat speed button

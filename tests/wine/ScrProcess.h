@@ -19,8 +19,10 @@ std::filesystem::path ScrPath();
 
 class TScrProcess {
  public:
-  // settings: the bytes of a settings file to place beside the program first (none if empty).
-  TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings = {});
+  // settings: the bytes of a settings file to place beside the program first (none if empty);
+  // program: the .scr to copy and run.
+  TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings = {},
+              const std::filesystem::path& program = ScrPath());
   ~TScrProcess();
   TScrProcess(const TScrProcess&) = delete;
   TScrProcess& operator=(const TScrProcess&) = delete;
