@@ -8,7 +8,7 @@ packages=(
   g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev
   # tests and benchmarks
   googletest libgtest-dev libbenchmark-dev
-  # the credits' "Times New Roman", metric-compatible
+  # the credits' "Times New Roman", metric-compatible (GTK, and the Wine tests' prefix)
   fonts-liberation2
   # the error box's icon (GTK depends on it too)
   adwaita-icon-theme
