@@ -70,6 +70,29 @@ if [ "$(cat "$stamp" 2>/dev/null || true)" != "$version" ]; then
     ) 9>"$WINEPREFIX.lock"
 fi
 
+# The faces the program names, so that the tests render what a Windows user
+# sees rather than Wine's sans-serif fallback for every face it does not
+# know: the faces of the same widths the Linux build uses (GtkFonts.cpp),
+# from fonts-liberation2. Debian's fonts-wine has no "Times New Roman", and
+# its "MS Sans Serif" (a raster font, and a TrueType file of bitmaps only) is
+# one Wine does not draw text with. Programs read the substitutes when they start,
+# so no wait for the server here (it may be busy with other tests); a stamp
+# of its own lets a wrapper of an older checkout that shares the prefix find
+# it ready as before.
+fonts_stamp=$WINEPREFIX/.glimmerdust-fonts
+fonts_version="$version fonts-1"
+if [ "$(cat "$fonts_stamp" 2>/dev/null || true)" != "$fonts_version" ]; then
+    (
+        flock 9
+        if [ "$(cat "$fonts_stamp" 2>/dev/null || true)" != "$fonts_version" ]; then
+            substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+            "$wine" reg add "$substitutes" /v 'Times New Roman' /d 'Liberation Serif' /f >/dev/null 2>&1
+            "$wine" reg add "$substitutes" /v 'MS Sans Serif' /d 'Liberation Sans' /f >/dev/null 2>&1
+            echo "$fonts_version" > "$fonts_stamp"
+        fi
+    ) 9>"$WINEPREFIX.lock"
+fi
+
 # exec so that a ctest timeout kill reaches Wine itself; Wine returns the
 # program's exit code (low 8 bits).
 exec "$wine" "$@"

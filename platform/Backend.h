@@ -55,6 +55,9 @@ class TFormPeer : public virtual TControlPeer {
   virtual void Hide() = 0;
   // The native window (an X window id, an HWND); made on first use.
   virtual THandle NativeHandle() const = 0;
+  // How far the window's frame reaches beyond the client area on each side (Left, Top, Right,
+  // Bottom, all zero or more); zeros where the window system places the client area itself.
+  virtual TRect FrameMargins() const = 0;
 };
 
 // An image control's window, which shows its bitmap. The bitmap's memory comes from

@@ -1,6 +1,7 @@
 #include "platform/Buttons.h"
 
 #include "platform/Backend.h"
+#include "platform/Forms.h"
 #include "platform/LayoutValues.h"
 
 void TBitBtn::SetKind(TBitBtnKind kind) {
@@ -15,6 +16,13 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
   }
   PeerChanged(pcState);
 }
+
+bool TBitBtn::Active() const {
+  const TForm* form = GetParentForm(*this);
+  return form != nullptr ? form->EnterButton() == this : FDefault;
+}
+
+void TBitBtn::FocusChanged() { PeerChanged(pcState); }
 
 void TBitBtn::SetDefault(bool isDefault) {
   if (isDefault == FDefault) return;

@@ -8,7 +8,7 @@
 enum TBitBtnKind { bkCustom, bkOK, bkCancel };
 
 // A push button with a glyph. Peers show Caption (pcCaption) and, on pcState, Kind()'s glyph
-// and whether it is the default button.
+// and whether it is Active (drawn as the default button).
 class TBitBtn : public TControl {
  public:
   using TControl::TControl;
@@ -22,6 +22,11 @@ class TBitBtn : public TControl {
   // Esc presses the cancel button.
   bool Cancel() const { return FCancel; }
   void SetCancel(bool isCancel) { FCancel = isCancel; }
+  // The button Enter presses now, which shows as the default one: this button has the focus,
+  // or it is the default button and no other button has the focus.
+  bool Active() const;
+  // The focus moved on this button's form: the peer shows again whether it is Active.
+  void FocusChanged();
 
   bool CanFocus() const override { return Visible(); }
 

@@ -46,9 +46,14 @@ std::vector<TControl*> TForm::FocusOrder() const {
   return order;
 }
 
+TBitBtn* TForm::EnterButton() const {
+  if (auto* focused = dynamic_cast<TBitBtn*>(FActiveControl)) return focused;
+  return FindButton(*this, &TBitBtn::Default);
+}
+
 void TForm::SetActiveControl(TControl* control) {
   if (control == nullptr || !control->CanFocus()) return;
-  FActiveControl = control;
+  Focus(control);
   if (control->Peer() != nullptr) control->Peer()->SetFocus();
 }
 
@@ -56,7 +61,17 @@ void TForm::FocusMoved(TControl* control) {
   // A window that does not show cannot have had the user's focus.
   if (!FShowing) return;
   const std::vector<TControl*> order = FocusOrder();
-  if (std::find(order.begin(), order.end(), control) != order.end()) FActiveControl = control;
+  if (std::find(order.begin(), order.end(), control) != order.end()) Focus(control);
+}
+
+void TForm::Focus(TControl* control) {
+  TBitBtn* const before = EnterButton();
+  FActiveControl = control;
+  TBitBtn* const after = EnterButton();
+  // The default frame follows the button Enter presses.
+  if (after == before) return;
+  if (before != nullptr) before->FocusChanged();
+  if (after != nullptr) after->FocusChanged();
 }
 
 bool TForm::InputDialogKey(Word key, TShiftState shift) {
@@ -73,10 +88,8 @@ bool TForm::InputDialogKey(Word key, TShiftState shift) {
       SetActiveControl(order[static_cast<std::size_t>(next)]);
       return true;
     }
-    case VK_RETURN: {
-      auto* focused = dynamic_cast<TBitBtn*>(FActiveControl);
-      return Press(focused != nullptr ? focused : FindButton(*this, &TBitBtn::Default));
-    }
+    case VK_RETURN:
+      return Press(EnterButton());
     case VK_ESCAPE:
       return Press(FindButton(*this, &TBitBtn::Cancel));
     case VK_SPACE:

@@ -12,7 +12,10 @@ TForm::TForm(TComponent* owner) : TControl(owner, nullptr) {
   WindowProc = [this](TMessage& message) { WndProc(message); };
 }
 
-TForm::~TForm() = default;
+// How often a form inside another program's window looks whether that window still exists.
+constexpr unsigned ParentWatchMs = 250;
+
+TForm::~TForm() { StopWatchingParentWindow(); }
 
 std::unique_ptr<TControlPeer> TForm::NewPeer() { return Backend().CreateFormPeer(*this); }
 
@@ -24,6 +27,24 @@ bool TForm::CoversScreen() const { return FWindowState == wsMaximized && FParent
 void TForm::SetParentWindow(THandle window) {
   FParentWindow = window;
   PeerChanged(pcParentWindow);
+  StopWatchingParentWindow();
+  // A host may go without destroying our window first (its process ended, say): nobody tells
+  // us then, so we look.
+  TRect host;
+  if (window != 0 && Backend().GetWindowRect(window, host))
+    FParentWatch = Backend().StartTimer(ParentWatchMs, [this] { WatchParentWindow(); });
+}
+
+void TForm::WatchParentWindow() {
+  TRect host;
+  if (Backend().GetWindowRect(FParentWindow, host)) return;
+  StopWatchingParentWindow();
+  InputWindowLost();
+}
+
+void TForm::StopWatchingParentWindow() {
+  if (FParentWatch != 0) Backend().StopTimer(FParentWatch);
+  FParentWatch = 0;
 }
 
 THandle TForm::NativeHandle() const { return FormPeer() != nullptr ? FormPeer()->NativeHandle() : 0; }
@@ -44,9 +65,13 @@ void TForm::Show() {
     const TRect screen = Backend().PrimaryMonitorRect();
     SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
   } else if (FPosition == poScreenCenter) {
+    // The whole window is centred, its frame included, as a user sees it.
     const TRect screen = Backend().PrimaryMonitorRect();
-    SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2, Width(),
-              Height());
+    const TRect frame = FormPeer() != nullptr ? FormPeer()->FrameMargins() : TRect{};
+    const int outerWidth = frame.Left + Width() + frame.Right;
+    const int outerHeight = frame.Top + Height() + frame.Bottom;
+    SetBounds(screen.Left + (screen.Width() - outerWidth) / 2 + frame.Left,
+              screen.Top + (screen.Height() - outerHeight) / 2 + frame.Top, Width(), Height());
   }
   if (FormPeer() != nullptr) FormPeer()->Show();
   if (FActiveControl == nullptr) {
@@ -68,7 +93,11 @@ bool TForm::SetProperty(std::string_view name, const TLayoutValue& value) {
   if (name == "Scaled") return FScaled = LayoutBool(value), true;
   if (name == "Font.Name") return Font.Name = LayoutText(value), true;
   // As Windows gives it: a negative height is the character height in pixels.
-  if (name == "Font.Height") return Font.Size = FontPointSize(std::abs(LayoutInt(value))), true;
+  if (name == "Font.Height") {
+    Font.PixelHeight = std::abs(LayoutInt(value));
+    Font.Size = FontPointSize(Font.PixelHeight);
+    return true;
+  }
   if (name == "BorderStyle")
     return FBorderStyle = LayoutEnum<TFormBorderStyle>(
                value, {{"bsSizeable", bsSizeable}, {"bsNone", bsNone}, {"bsDialog", bsDialog}}),

@@ -18,6 +18,7 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TWindowState { wsNormal, wsMaximized };
 enum TPosition { poDesigned, poDefault, poScreenCenter };
 
+class TBitBtn;
 class TFormPeer;
 
 class TForm : public TControl {
@@ -38,7 +39,8 @@ class TForm : public TControl {
   // stays above everything and takes the keyboard and the pointer while it shows.
   bool CoversScreen() const;
 
-  // A native window of another program that becomes this form's parent.
+  // A native window of another program that becomes this form's parent. Once that window no
+  // longer exists, however it went, the form closes (InputWindowLost).
   THandle ParentWindow() const { return FParentWindow; }
   void SetParentWindow(THandle window);
   // The form's own native window; 0 where the backend shows none.
@@ -68,6 +70,8 @@ class TForm : public TControl {
   std::vector<TControl*> FocusOrder() const;
   // The native focus moved to control (TControl::InputFocus).
   void FocusMoved(TControl* control);
+  // The button Enter presses now: the focused button, else the default one (nullptr: none).
+  TBitBtn* EnterButton() const;
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -108,6 +112,11 @@ class TForm : public TControl {
  private:
   TFormPeer* FormPeer() const;
   bool InputDialogKey(Word key, TShiftState shift);
+  // Gives control the focus in the core's eyes; the buttons whose Active changes hear of it.
+  void Focus(TControl* control);
+  // Closes the form when ParentWindow has gone; runs on a timer while the form lives in one.
+  void WatchParentWindow();
+  void StopWatchingParentWindow();
 
   TFormBorderStyle FBorderStyle = bsSizeable;
   TFormStyle FFormStyle = fsNormal;
@@ -119,6 +128,7 @@ class TForm : public TControl {
   bool FCreated = false;
   bool FDestroying = false;
   THandle FParentWindow = 0;
+  std::uintptr_t FParentWatch = 0;  // the backend's timer
   TControl* FActiveControl = nullptr;
 };
 

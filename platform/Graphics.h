@@ -28,16 +28,22 @@ enum TPixelFormat { pfDevice, pf32bit };
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2 };
 using TFontStyles = unsigned;
 
-// Point sizes and character heights in pixels at the 96 dpi the program works at, rounded
-// to the nearest as Windows rounds them: 14 points are 19 pixels, 10 are 13, 9 are 12.
-constexpr int FontPixelHeight(int points) { return (points * 96 + 36) / 72; }
+// Point sizes and character heights in pixels at dpi dots per inch (96 unless told), rounded
+// to the nearest as Windows rounds them: at 96 dpi 14 points are 19 pixels, 10 are 13, 9 are 12.
+constexpr int FontPixelHeight(int points, int dpi = 96) { return (points * dpi + 36) / 72; }
 constexpr int FontPointSize(int pixels) { return (pixels * 72 + 48) / 96; }
 
 struct TFont {
   std::string Name = "MS Sans Serif";
-  int Size = 8;  // points
+  int Size = 8;  // points: as many pixels as the screen's dpi makes them
+  // A character height in pixels that holds at any dpi, where a layout gives one (Font.Height,
+  // for text in a layout that does not grow); Size then says what it is at 96 dpi. 0: none.
+  int PixelHeight = 0;
   TFontStyles Style = 0;
   TColor Color = clBlack;
+
+  // The character height in pixels on a screen of dpi dots per inch.
+  int CharacterHeight(int dpi) const { return PixelHeight > 0 ? PixelHeight : FontPixelHeight(Size, dpi); }
 };
 
 struct TBrush {

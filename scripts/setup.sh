@@ -10,7 +10,7 @@ packages=(
   dpkg-dev file
   # tests and benchmarks; the package's tests validate its entry and description
   googletest libgtest-dev libbenchmark-dev desktop-file-utils libxml2-utils
-  # the credits' "Times New Roman", metric-compatible
+  # the credits' "Times New Roman", metric-compatible (GTK, and the Wine tests' prefix)
   fonts-liberation2
   # the error box's icon (GTK depends on it too)
   adwaita-icon-theme

@@ -31,8 +31,8 @@ PangoFontDescription* NewPangoFont(const TFont& font) {
   PangoFontDescription* description = pango_font_description_new();
   // Set as names, never parsed: "Times New Roman Bold 14" would parse as the family "Times New".
   pango_font_description_set_family(description, FontFamilies(font.Name).c_str());
-  // Whole pixels, rounded as Windows rounds them.
-  const int pixels = std::max(1, FontPixelHeight(font.Size));
+  // Whole pixels at the program's 96 dpi, rounded as Windows rounds them.
+  const int pixels = std::max(1, font.CharacterHeight(96));
   pango_font_description_set_absolute_size(description, pixels * static_cast<double>(PANGO_SCALE));
   pango_font_description_set_weight(description, (font.Style & fsBold) != 0 ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(description, (font.Style & fsItalic) != 0 ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

@@ -17,6 +17,8 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   void Changed(TPeerChange what) override;
   // The X window id; realizes the window on first use.
   THandle NativeHandle() const override;
+  // None: with static gravity the window manager puts the client area where it is asked to.
+  TRect FrameMargins() const override { return {}; }
   void Show() override;
   void Hide() override;
   GtkLayout* ChildArea() override { return GTK_LAYOUT(Layout); }

@@ -53,6 +53,7 @@ class THeadlessFormPeer : public THeadlessPeer<TFormPeer> {
   void Show() override {}
   void Hide() override {}
   THandle NativeHandle() const override { return reinterpret_cast<THandle>(&Control); }
+  TRect FrameMargins() const override { return Headless().FrameMargins; }
 
   TForm& Form;
 };
@@ -160,7 +161,7 @@ bool THeadlessBackend::RunColorDialog(TColor& color, TForm*) {
 // so tests can tell where text went without a font engine.
 TRect THeadlessBackend::RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                                    const std::string& text) {
-  const int height = std::max(1, FontPixelHeight(font.Size));
+  const int height = std::max(1, font.CharacterHeight(96));
   const int cell = std::max(2, height / 2);
   const int width = static_cast<int>(text.size()) * cell;
   const int left = centered ? x - width / 2 : x;

@@ -67,6 +67,8 @@ class THeadlessBackend : public TBackend {
   void DeliverWindowReports();
 
   TRect Screen{0, 0, 1920, 1080};
+  // The frame every form's window has around its client area, as margins on each side.
+  TRect FrameMargins;
   // What the user picks in the next colour dialog; empty means Cancel.
   std::optional<TColor> ColorDialogAnswer;
   // The colour each colour dialog started from.

@@ -185,16 +185,19 @@ HBRUSH TWin32Backend::BrushFor(std::uint32_t color) {
   return brush;
 }
 
-HFONT TWin32Backend::FontFor(const std::string& name, int points, unsigned style) {
-  HFONT& font = FFonts[name + "/" + std::to_string(points) + "/" + std::to_string(style)];
-  if (font != nullptr) return font;
-  const HDC screen = GetDC(nullptr);
-  const int height = MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ReleaseDC(nullptr, screen);
-  font = CreateFontW(-height, 0, 0, 0, (style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (style & fsItalic) != 0, FALSE,
-                     FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                     DEFAULT_PITCH | FF_DONTCARE, Os::Utf16(name).c_str());
-  return font;
+HFONT TWin32Backend::FontFor(const TFont& font) {
+  if (FScreenDpi == 0) {
+    const HDC screen = GetDC(nullptr);
+    FScreenDpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+  }
+  const int height = font.CharacterHeight(FScreenDpi);
+  HFONT& handle = FFonts[font.Name + "/" + std::to_string(height) + "/" + std::to_string(font.Style)];
+  if (handle != nullptr) return handle;
+  handle = CreateFontW(-height, 0, 0, 0, (font.Style & fsBold) != 0 ? FW_BOLD : FW_NORMAL, (font.Style & fsItalic) != 0,
+                       FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Os::Utf16(font.Name).c_str());
+  return handle;
 }
 
 std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TWin32Backend>(); }

@@ -3,19 +3,22 @@
 //
 // Implemented features:
 //  [x] Forms: borderless pop-up, always on top, maximised over the primary monitor; fixed
-//      dialog frame around the client size the core gives; colour, caption, close requests
-//      and system commands through TForm::Perform, size and position reports
+//      dialog frame around the client size the core gives, its margins for centring; colour,
+//      caption, close requests and system commands through TForm::Perform, size and position
+//      reports
 //  [x] Preview: the form becomes a child window of a host window (ParentWindow), and ends
-//      when the host destroys it
+//      when the host destroys it (the core also notices a host window that went unannounced)
+//  [x] The default button's frame on the Active button (BS_DEFPUSHBUTTON)
 //  [x] No task-bar button: forms are owned by a hidden application window
-//  [x] Image control: a child window painting a 32-bpp top-down DIB section by rectangle;
-//      buttons and motion; hidden and hand cursors
+//  [x] Image control: a child window showing a 32-bpp top-down DIB section, a frame's changed
+//      parts in one copy through a clip region; buttons and motion; hidden and hand cursors
 //  [x] Timers with SetTimer (late ticks never pile up)
 //  [x] Dialog controls as the system's own: push buttons with OK/Cancel glyphs, track bar,
 //      check box, labels; panels with bevels; a flat speed button
 //  [x] Dialog keys (Tab, Enter, Esc, Space) go to the core first, from the message loop
 //  [x] Error box (MessageBoxW), colour dialog (ChooseColorW)
-//  [x] Text with GDI on the bitmap's own memory
+//  [x] Text with GDI on the bitmap's own memory; a layout's pixel heights hold at any dpi,
+//      point sizes follow the dpi the system reports
 //  [x] System calls: screen-saver-running flag, foreground window, EnableWindow, window rects
 //  [x] Common controls version 6 (the program's manifest asks for them)
 //
@@ -72,8 +75,8 @@ class TWin32Backend : public TBackend {
   HWND__* ApplicationWindow() const { return FApplicationWindow; }
   // A solid brush of color, kept for the life of the program.
   HBRUSH__* BrushFor(std::uint32_t color);
-  // A font by name, point size and style, kept for the life of the program.
-  HFONT__* FontFor(const std::string& name, int points, unsigned style);
+  // The GDI font for font at the dpi the system reports, kept for the life of the program.
+  HFONT__* FontFor(const TFont& font);
 
  private:
   // Dialog keys go to the core before the focused control sees them; true: swallowed.
@@ -86,6 +89,7 @@ class TWin32Backend : public TBackend {
   std::map<std::uintptr_t, std::function<void()>> FTimers;
   std::map<std::uint32_t, HBRUSH__*> FBrushes;
   std::map<std::string, HFONT__*> FFonts;
+  int FScreenDpi = 0;  // read on first use
   // Keys whose press the core took: their release is not passed on either.
   std::set<unsigned> FSwallowedKeys;
 };

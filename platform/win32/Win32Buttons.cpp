@@ -4,13 +4,13 @@
 #include "platform/os/WinHeaders.h"
 
 TWin32BitBtnPeer::TWin32BitBtnPeer(TBitBtn& button) : TWin32Peer(button), FButton(button) {
-  CreateChild(WC_BUTTONW, button.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+  CreateChild(WC_BUTTONW, button.Active() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
   ApplyState();
 }
 
 void TWin32BitBtnPeer::ApplyState() {
   if (Window() == nullptr) return;
-  SendMessageW(Window(), BM_SETSTYLE, FButton.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  SendMessageW(Window(), BM_SETSTYLE, FButton.Active() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
   SendMessageW(Window(), BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(StandardGlyph(FButton.Kind())));
 }
 

@@ -8,7 +8,7 @@
 #include "platform/StdCtrls.h"
 #include "platform/win32/Win32Peer.h"
 
-// BUTTON: a push button, the default one drawn as such, with the kind's glyph.
+// BUTTON: a push button, drawn as the default one while it is Active, with the kind's glyph.
 class TWin32BitBtnPeer : public TWin32Peer {
  public:
   explicit TWin32BitBtnPeer(TBitBtn& button);

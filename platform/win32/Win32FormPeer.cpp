@@ -26,8 +26,7 @@ DWORD ExStyleOf(const TForm& form) {
 
 }  // namespace
 
-TWin32FormPeer::TWin32FormPeer(TForm& form)
-    : TWin32Peer(form), FForm(form), FFont(Win32Backend().FontFor(form.Font.Name, form.Font.Size, form.Font.Style)) {
+TWin32FormPeer::TWin32FormPeer(TForm& form) : TWin32Peer(form), FForm(form), FFont(Win32Backend().FontFor(form.Font)) {
   const HWND window = CreateWindowExW(ExStyleOf(form), FormClass, Os::Utf16(form.Caption()).c_str(), StyleOf(form),
                                       0, 0, 0, 0, Win32Backend().ApplicationWindow(), nullptr,
                                       GetModuleHandleW(nullptr), nullptr);
@@ -61,11 +60,18 @@ void TWin32FormPeer::ApplyBounds() {
     return;
   }
   // The core keeps the client area; the frame goes around it.
-  RECT frame{bounds.Left, bounds.Top, bounds.Right, bounds.Bottom};
+  const TRect frame = FrameMargins();
+  SetWindowPos(Window(), nullptr, bounds.Left - frame.Left, bounds.Top - frame.Top,
+               frame.Left + bounds.Width() + frame.Right, frame.Top + bounds.Height() + frame.Bottom,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+TRect TWin32FormPeer::FrameMargins() const {
+  if (Window() == nullptr) return {};
+  RECT frame{0, 0, 0, 0};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrW(Window(), GWL_EXSTYLE)));
-  SetWindowPos(Window(), nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  return {-frame.left, -frame.top, frame.right, frame.bottom};
 }
 
 void TWin32FormPeer::ApplyParentWindow() {

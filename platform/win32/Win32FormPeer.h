@@ -15,6 +15,8 @@ class TWin32FormPeer : public TWin32Peer, public TFormPeer {
   void Show() override;
   void Hide() override;
   THandle NativeHandle() const override { return reinterpret_cast<THandle>(Window()); }
+  // What AdjustWindowRectEx adds for the window's styles: the caption and borders.
+  TRect FrameMargins() const override;
   bool HandleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam, std::intptr_t& result) override;
   HBRUSH__* Background() const override;
 

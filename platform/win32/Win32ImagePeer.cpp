@@ -15,18 +15,41 @@ TShiftState MouseShiftState(WPARAM keys) {
   return shift;
 }
 
+// One region of all the parts.
+HRGN RegionOf(const std::vector<TRect>& rects) {
+  std::vector<char> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+  auto* region = reinterpret_cast<RGNDATA*>(data.data());
+  auto* parts = reinterpret_cast<RECT*>(region->Buffer);
+  RECT bounds{0, 0, 0, 0};
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    parts[i] = {rects[i].Left, rects[i].Top, rects[i].Right, rects[i].Bottom};
+    UnionRect(&bounds, &bounds, &parts[i]);
+  }
+  region->rdh = {sizeof(RGNDATAHEADER), RDH_RECTANGLES, static_cast<DWORD>(rects.size()),
+                 static_cast<DWORD>(rects.size() * sizeof(RECT)), bounds};
+  return ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region);
+}
+
 }  // namespace
 
 TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32PaintedPeer(image), FImage(image) { CreateChild(ImageClass, 0); }
 
-// The window system paints what was invalidated when the program next waits for input.
+// The parts go to the screen at once, through one clip region: a single copy however many
+// parts changed. Invalidating them instead would have the window system keep an update region
+// of hundreds of rectangles every frame, which under Wine costs several times the CPU and
+// frames; WM_PAINT still repaints whatever the window system exposes.
 void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
-  if (Window() == nullptr) return;
-  for (const TRect& rect : rects) {
-    if (rect.IsEmpty()) continue;
-    const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    InvalidateRect(Window(), &area, FALSE);
+  if (Window() == nullptr || rects.empty()) return;
+  const HRGN parts = RegionOf(rects);
+  const HDC dc = GetDC(Window());
+  if (parts != nullptr && dc != nullptr) {
+    SelectClipRgn(dc, parts);
+    RECT bounds;
+    GetRgnBox(parts, &bounds);
+    Paint(dc, bounds);
   }
+  if (dc != nullptr) ReleaseDC(Window(), dc);
+  if (parts != nullptr) DeleteObject(parts);
 }
 
 void TWin32ImagePeer::Paint(HDC dc, const RECT& area) {

@@ -1,5 +1,6 @@
-// The image control: a child window that copies the bitmap's DIB section to the screen by
-// rectangle, and reports buttons and motion.
+// The image control: a child window that copies the changed parts of the bitmap's DIB section
+// to the screen at once, repaints what the window system exposes, and reports buttons and
+// motion.
 #pragma once
 
 #include "platform/ExtCtrls.h"

@@ -14,7 +14,7 @@ TRect TWin32Backend::RenderText(TBitmap& bitmap, const TFont& font, bool transpa
   const std::wstring wide = Os::Utf16(text);
   const int length = static_cast<int>(wide.size());
 
-  const HGDIOBJ previousFont = SelectObject(dc, FontFor(font.Name, font.Size, font.Style));
+  const HGDIOBJ previousFont = SelectObject(dc, FontFor(font));
   SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);
   SetBkColor(dc, RGB(0, 0, 0));
   SetTextColor(dc, font.Color);  // TColor is laid out as a COLORREF

@@ -288,15 +288,33 @@ TEST_F(ControlsTest, FocusGoesByTabOrderThroughContainersToFocusableControlsOnly
   EXPECT_EQ(form.ActiveControl(), form.Ok);
   EXPECT_EQ(Headless().NativeFocus, form.Ok);
 
+  EXPECT_TRUE(form.Ok->Active());
+  // The default frame goes to a focused button and comes back to OK when the focus leaves
+  // the buttons; a peer hears of it exactly when its button's Active changes.
+  const auto stateChanges = [](const TBitBtn* button) {
+    const auto& changes = THeadlessBackend::PeerChanges(*button);
+    return std::count(changes.begin(), changes.end(), pcState);
+  };
   const struct {
     TShiftState Shift;
     TControl* Focus;
-  } steps[] = {{0, form.Cancel}, {0, form.Slider}, {0, form.Check}, {0, form.Ok},
-               {ssShift, form.Check}, {ssShift, form.Slider}};
+    TBitBtn* Active;
+  } steps[] = {{0, form.Cancel, form.Cancel},  {0, form.Slider, form.Ok},
+               {0, form.Check, form.Ok},       {0, form.Ok, form.Ok},
+               {ssShift, form.Check, form.Ok}, {ssShift, form.Slider, form.Ok},
+               {ssShift, form.Cancel, form.Cancel}};
   for (const auto& step : steps) {
+    const bool okWasActive = form.Ok->Active();
+    const auto okChanges = stateChanges(form.Ok);
+    const auto cancelChanges = stateChanges(form.Cancel);
     Headless().PressKey(form, VK_TAB, step.Shift);
     EXPECT_EQ(form.ActiveControl(), step.Focus);
     EXPECT_EQ(Headless().NativeFocus, step.Focus);
+    EXPECT_EQ(form.Ok->Active(), step.Active == form.Ok) << step.Focus->Name();
+    EXPECT_EQ(form.Cancel->Active(), step.Active == form.Cancel) << step.Focus->Name();
+    const int told = okWasActive != form.Ok->Active() ? 1 : 0;
+    EXPECT_EQ(stateChanges(form.Ok), okChanges + told) << step.Focus->Name();
+    EXPECT_EQ(stateChanges(form.Cancel), cancelChanges + told) << step.Focus->Name();
   }
   EXPECT_TRUE(Log.empty()) << "Tab is no key for the form's own handler";
 
@@ -361,17 +379,52 @@ TEST_F(ControlsTest, AFormWithoutControlsHandlesNoDialogKey) {
   EXPECT_EQ(form.ActiveControl(), nullptr);
 }
 
-TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixels) {
+// A layout's Font.Height stays that many pixels whatever the screen's dpi, for a layout that
+// does not grow; a size in points grows with the dpi.
+TEST_F(ControlsTest, FormFontHeightIsTheCharacterHeightInPixelsAtAnyDpi) {
   TForm form(nullptr);
   form.LoadLayout({{"Probe", "TForm", "", {{"Font.Name", "MS Sans Serif"}, {"Font.Height", -13}}, {}}},
                   {});
   EXPECT_EQ(form.Font.Name, "MS Sans Serif");
   EXPECT_EQ(FontPixelHeight(form.Font.Size), 13);
+  for (int dpi : {96, 120, 144}) EXPECT_EQ(form.Font.CharacterHeight(dpi), 13) << dpi;
+
   const struct {
     int Points;
-    int Pixels;
-  } sizes[] = {{14, 19}, {10, 13}, {9, 12}, {8, 11}};
-  for (const auto& s : sizes) EXPECT_EQ(FontPixelHeight(s.Points), s.Pixels) << s.Points;
+    int At96;
+    int At120;
+    int At144;
+  } sizes[] = {{14, 19, 23, 28}, {10, 13, 17, 20}, {9, 12, 15, 18}, {8, 11, 13, 16}};
+  for (const auto& s : sizes) {
+    TFont font;
+    font.Size = s.Points;
+    EXPECT_EQ(FontPixelHeight(s.Points), s.At96) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(96), s.At96) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(120), s.At120) << s.Points;
+    EXPECT_EQ(font.CharacterHeight(144), s.At144) << s.Points;
+  }
+}
+
+// poScreenCenter centres the window as the user sees it, frame and caption included; the
+// core keeps the client area's place.
+TEST_F(ControlsTest, AScreenCentredFormCentresItsFrame) {
+  const struct {
+    TRect Frame;
+    TRect Client;
+  } cases[] = {
+      {{0, 0, 0, 0}, Bounds((1920 - 353) / 2, (1080 - 392) / 2, 353, 392)},
+      {{3, 22, 3, 3}, Bounds((1920 - 359) / 2 + 3, (1080 - 417) / 2 + 22, 353, 392)},
+  };
+  for (const auto& c : cases) {
+    Headless().FrameMargins = c.Frame;
+    TForm form(nullptr);
+    form.LoadLayout(
+        {{"Probe", "TForm", "", {{"Position", "poScreenCenter"}, {"ClientWidth", 353}, {"ClientHeight", 392}}, {}}},
+        {});
+    form.AfterConstruction();
+    form.Show();
+    EXPECT_EQ(form.BoundsRect(), c.Client) << c.Frame.Top;
+  }
 }
 
 }  // namespace

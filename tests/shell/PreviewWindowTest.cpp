@@ -97,6 +97,18 @@ TEST_F(PreviewWindowTest, SystemCommandsAndCloseRequestsCloseOtherMessagesPass) 
   }
 }
 
+// However the host's window went (its process ended without destroying it, say), the preview
+// ends soon after; while it is there, the preview stays.
+TEST_F(PreviewWindowTest, EndsWhenTheHostWindowIsGone) {
+  Open("1234");
+  Headless().AdvanceTime(2000);
+  EXPECT_FALSE(Application->Terminated());
+  Headless().ForeignWindows.erase(Host);
+  Headless().AdvanceTime(250);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(Form2->Showing());
+}
+
 TEST_F(PreviewWindowTest, UnreadableSettingsStillLiveInTheHostBlack) {
   const TUnopenableFile unopenable(SettingsPath());
   Open("1234");

@@ -1,8 +1,10 @@
 // "/p HANDLE": the preview becomes a child of the host's window with the host's size, and a
-// close request, any system command or the host destroying its window ends it with code 0.
+// close request, any system command, the host destroying its window or the host's process
+// ending without destroying it ends it with code 0.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 #include "ScrProcess.h"
 
@@ -81,6 +83,81 @@ TEST(PreviewTest, LivesInTheHostWindowUntilClosed) {
         break;
     }
     EXPECT_EQ(preview.WaitForExit(), 0);
+  }
+}
+
+// The host of PreviewHost.cpp, in a process of its own.
+class THostProcess {
+ public:
+  THostProcess() {
+    const std::filesystem::path program = WinePath(GLIMMERDUST_PREVIEW_HOST_PATH);
+    std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &FProcess))
+      FProcess = {};
+  }
+  ~THostProcess() {
+    if (FProcess.hProcess == nullptr) return;
+    TerminateProcess(FProcess.hProcess, 0);
+    WaitForSingleObject(FProcess.hProcess, 10000);
+    CloseHandle(FProcess.hThread);
+    CloseHandle(FProcess.hProcess);
+  }
+  THostProcess(const THostProcess&) = delete;
+  THostProcess& operator=(const THostProcess&) = delete;
+
+  // Its window, once it shows; nullptr when it does not. (Tests running beside this one have
+  // host windows of the same class.)
+  HWND Window() const {
+    struct TSearch {
+      DWORD ProcessId;
+      HWND Found = nullptr;
+    } search{FProcess.dwProcessId};
+    PumpUntil([&] {
+      EnumWindows(
+          [](HWND window, LPARAM data) {
+            auto* s = reinterpret_cast<TSearch*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner != s->ProcessId || ClassOf(window) != L"GlimmerdustTestHost") return TRUE;
+            s->Found = window;
+            return FALSE;
+          },
+          reinterpret_cast<LPARAM>(&search));
+      return search.Found != nullptr || WaitForSingleObject(FProcess.hProcess, 0) != WAIT_TIMEOUT;
+    });
+    return search.Found;
+  }
+  HANDLE Process() const { return FProcess.hProcess; }
+
+ private:
+  PROCESS_INFORMATION FProcess{};
+};
+
+// Nobody destroys the preview's window when the host's process ends: the preview notices that
+// its host is gone and ends soon after.
+TEST(PreviewTest, EndsWhenTheHostsProcessEndsWithoutDestroyingItsWindow) {
+  const struct {
+    const char* Name;
+    bool Killed;
+  } cases[] = {{"the host ends itself", false}, {"the host is killed", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    THostProcess host;
+    const HWND hostWindow = host.Window();
+    ASSERT_NE(hostWindow, nullptr);
+    TScrProcess preview(L"/p " + std::to_wstring(reinterpret_cast<std::uintptr_t>(hostWindow)));
+    ASSERT_NE(preview.WaitForWindow([](HWND window) { return IsWindowVisible(window) != FALSE; }, hostWindow), nullptr);
+
+    if (c.Killed) TerminateProcess(host.Process(), 0);
+    else PostMessageW(hostWindow, WM_APP, 0, 0);
+    ASSERT_EQ(WaitForSingleObject(host.Process(), 10000), WAIT_OBJECT_0);
+    const ULONGLONG hostGone = GetTickCount64();
+    EXPECT_EQ(preview.WaitForExit(), 0);
+    // Within a second on an idle machine; the bound leaves room for a loaded one.
+    EXPECT_LT(GetTickCount64() - hostGone, 10000u);
   }
 }
 

@@ -27,11 +27,13 @@ BOOL CALLBACK Visit(HWND window, LPARAM data) {
 
 }  // namespace
 
-std::filesystem::path ScrPath() {
-  std::string path = GLIMMERDUST_SCR_PATH;
+std::filesystem::path WinePath(const char* buildPath) {
+  std::string path = buildPath;
   if (!path.empty() && path.front() == '/') path = "Z:" + path;
   return std::filesystem::path(path);
 }
+
+std::filesystem::path ScrPath() { return WinePath(GLIMMERDUST_SCR_PATH); }
 
 bool PumpUntil(const std::function<bool()>& ready) {
   const ULONGLONG giveUp = GetTickCount64() + PatienceMs;
@@ -53,22 +55,23 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-TScrProcess::TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings) {
+TScrProcess::TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings,
+                         const std::filesystem::path& program) {
   static int runs = 0;
   FFolder = std::filesystem::temp_directory_path() / "glimmerdust-scr-tests" /
             (std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs));
   std::filesystem::remove_all(FFolder);
   std::filesystem::create_directories(FFolder);
-  const std::filesystem::path program = FFolder / "Glimmerdust.scr";
-  std::filesystem::copy_file(ScrPath(), program);
+  const std::filesystem::path copy = FFolder / "Glimmerdust.scr";
+  std::filesystem::copy_file(program, copy);
   if (!settings.empty()) {
     std::ofstream file(SettingsPath(), std::ios::binary);
     file.write(reinterpret_cast<const char*>(settings.data()), static_cast<std::streamsize>(settings.size()));
   }
-  std::wstring commandLine = L"\"" + program.wstring() + L"\" " + arguments;
+  std::wstring commandLine = L"\"" + copy.wstring() + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       FFolder.c_str(), &startup, &FProcess))
     FProcess = {};
 }

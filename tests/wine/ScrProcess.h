@@ -11,10 +11,18 @@
 
 #include "platform/os/WinHeaders.h"
 
+// A path the build gives as the build machine sees it, as a program under Wine reaches it:
+// through the Z: drive.
+std::filesystem::path WinePath(const char* buildPath);
+// The built Glimmerdust.scr.
+std::filesystem::path ScrPath();
+
 class TScrProcess {
  public:
-  // settings: the bytes of a settings file to place beside the program first (none if empty).
-  TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings = {});
+  // settings: the bytes of a settings file to place beside the program first (none if empty);
+  // program: the .scr to copy and run.
+  TScrProcess(const std::wstring& arguments, const std::vector<unsigned char>& settings = {},
+              const std::filesystem::path& program = ScrPath());
   ~TScrProcess();
   TScrProcess(const TScrProcess&) = delete;
   TScrProcess& operator=(const TScrProcess&) = delete;
@@ -34,10 +42,6 @@ class TScrProcess {
   std::filesystem::path FFolder;
   PROCESS_INFORMATION FProcess{};
 };
-
-// The built Glimmerdust.scr: the build gives its path as the build machine sees it, which
-// under Wine is reached through the Z: drive.
-std::filesystem::path ScrPath();
 
 // Dispatches this thread's messages until ready() or the patience runs out.
 bool PumpUntil(const std::function<bool()>& ready);

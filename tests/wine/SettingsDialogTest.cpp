@@ -51,6 +51,11 @@ TEST(SettingsDialogTest, ShowsTheStoredSettingsInTheSystemsControls) {
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, 353);
     EXPECT_EQ(client.bottom, 392);
+    // The whole window in the middle of the screen, its frame and caption included.
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    EXPECT_EQ(frame.left, (GetSystemMetrics(SM_CXSCREEN) - (frame.right - frame.left)) / 2);
+    EXPECT_EQ(frame.top, (GetSystemMetrics(SM_CYSCREEN) - (frame.bottom - frame.top)) / 2);
     const LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
     EXPECT_NE(style & WS_CAPTION, 0);
     EXPECT_NE(style & WS_SYSMENU, 0);
@@ -79,6 +84,56 @@ TEST(SettingsDialogTest, ShowsTheStoredSettingsInTheSystemsControls) {
     PostMessageW(dialog, WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(settings.WaitForExit(), 0);
   }
+}
+
+// As in the system's own dialogs, the default frame is on the button Enter presses: the focused
+// button, or OK while the focus is on neither button.
+TEST(SettingsDialogTest, TheDefaultFrameFollowsTheFocusedButton) {
+  TScrProcess settings(L"/c");
+  const HWND dialog = settings.WaitForWindow(IsVisibleSettings);
+  ASSERT_NE(dialog, nullptr);
+  auto children = ChildrenByClass(dialog);
+  const HWND ok = FindWindowExW(dialog, nullptr, L"Button", L"OK");
+  const HWND cancel = FindWindowExW(dialog, nullptr, L"Button", L"Cancel");
+  ASSERT_EQ(children[TRACKBAR_CLASSW].size(), 1u);
+  const HWND slider = children[TRACKBAR_CLASSW][0];
+  HWND checkBox = nullptr;
+  for (const HWND panel : children[L"GlimmerdustPanel"]) {
+    if (checkBox == nullptr) checkBox = FindWindowExW(panel, nullptr, L"Button", L"Use random color");
+  }
+  ASSERT_TRUE(ok != nullptr && cancel != nullptr && checkBox != nullptr);
+  const auto focus = [&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info) ? info.hwndFocus : nullptr;
+  };
+  const auto isDefault = [](HWND button) {
+    return (GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  };
+
+  const struct {
+    const char* Name;
+    HWND Focus;
+    HWND Default;
+  } steps[] = {{"opened", ok, ok},
+               {"Tab to Cancel", cancel, cancel},
+               {"Tab to the slider", slider, ok},
+               {"Tab to the check box", checkBox, ok},
+               {"Tab to OK", ok, ok},
+               {"Tab to Cancel again", cancel, cancel}};
+  bool first = true;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.Name);
+    if (!first) PostMessageW(dialog, WM_KEYDOWN, VK_TAB, 0);
+    first = false;
+    ASSERT_TRUE(PumpUntil([&] { return focus() == step.Focus; }));
+    EXPECT_EQ(isDefault(ok), step.Default == ok);
+    EXPECT_EQ(isDefault(cancel), step.Default == cancel);
+  }
+  // Enter presses the button with the frame: Cancel, which saves nothing.
+  PostMessageW(dialog, WM_KEYDOWN, VK_RETURN, 0);
+  EXPECT_EQ(settings.WaitForExit(), 0);
+  EXPECT_TRUE(settings.SettingsBytes().empty());
 }
 
 TEST(SettingsDialogTest, ReturnSavesEscapeAndTheCloseBoxDoNot) {

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
 #include "platform/os/OsWindows.h"
