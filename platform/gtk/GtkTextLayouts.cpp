@@ -21,8 +21,8 @@ void TGtkTextLayouts::Clear() {
 }
 
 const TGtkTextLayouts::TLayout& TGtkTextLayouts::Get(const TFont& font, const std::string& text) {
-  const std::string key = font.Name + '\n' + std::to_string(font.Size) + '\n' + std::to_string(font.Style) + '\n' +
-                          text;
+  const std::string key = font.Name + '\n' + std::to_string(font.CharacterHeight(96)) + '\n' +
+                          std::to_string(font.Style) + '\n' + text;
   if (const auto found = FLayouts.find(key); found != FLayouts.end()) return found->second;
   if (FLayouts.size() >= MaxLayouts) Clear();
   if (FContext == nullptr) {

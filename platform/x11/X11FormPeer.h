@@ -20,6 +20,9 @@ class TX11FormPeer : public TFormPeer, public TX11EventTarget {
   void Show() override;
   void Hide() override;
   THandle NativeHandle() const override { return FWindow; }
+  // None: the forms this backend shows have no frame, and a window manager places the client
+  // area where it is asked to.
+  TRect FrameMargins() const override { return {}; }
   void HandleEvent(const XEvent& event) override;
 
   Window XWindow() const { return FWindow; }
