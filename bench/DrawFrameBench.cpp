@@ -1,12 +1,15 @@
-// What a frame costs against the floor every frame pays anyway: clearing the bitmap.
-// The x_clear column is each run's CPU time over that of the clear of the same size.
+// What a frame costs against the floor every frame pays anyway: clearing a bitmap of the same
+// size with memset. Every iteration clears a buffer of that size and then draws a frame, each
+// timed on its own, so the two share the machine's state at every moment; the benchmark's time
+// is the frame's, and its x_clear counter the frames' time over the clears'.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <vector>
 
-#include "ClearRatioReporter.h"
 #include "LiteralGlow.h"
 #include "engine/TParticles.h"
 #include "platform/Application.h"
@@ -19,7 +22,7 @@ namespace {
 // (no settings file can exist in a folder that does not), a fixed seed.
 class TScene {
  public:
-  TScene(int width, int height, std::int64_t count) {
+  TScene(int width, int height, std::int64_t count) : Floor(static_cast<std::size_t>(width) * height) {
     Application->SetExeName("/nonexistent-dir/x");
     RandSeed = 20240601;
     Image = std::make_unique<TImage>(nullptr, nullptr);
@@ -35,61 +38,59 @@ class TScene {
   TScene(const TScene&) = delete;
   TScene& operator=(const TScene&) = delete;
 
+  // Runs frame once per iteration, interleaved with the floor; the iteration time is frame's.
+  template <class Frame>
+  void Measure(benchmark::State& state, Frame frame) {
+    using Clock = std::chrono::steady_clock;
+    double frames = 0;
+    double clears = 0;
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      std::memset(Floor.data(), 0, Floor.size() * sizeof(std::uint32_t));
+      benchmark::ClobberMemory();
+      const auto cleared = Clock::now();
+      frame();
+      benchmark::ClobberMemory();
+      const auto drawn = Clock::now();
+      const double seconds = std::chrono::duration<double>(drawn - cleared).count();
+      state.SetIterationTime(seconds);
+      frames += seconds;
+      clears += std::chrono::duration<double>(cleared - start).count();
+    }
+    state.counters["x_clear"] = frames / clears;
+  }
+
   std::unique_ptr<TImage> Image;
   std::unique_ptr<TParticles> Particles;
+
+ private:
+  std::vector<std::uint32_t> Floor;
 };
-
-// What DrawFrame does first, as one stroke.
-void ClearToBlack(TImage& image) {
-  TCanvas* canvas = image.Canvas();
-  canvas->Brush.Color = clBlack;
-  canvas->FillRect(image.ClientRect());
-}
-
-void BM_Clear(benchmark::State& state) {
-  TScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 0);
-  for (auto _ : state) {
-    ClearToBlack(*scene.Image);
-    benchmark::ClobberMemory();
-  }
-}
 
 void BM_DrawFrame(benchmark::State& state) {
   TScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2));
-  for (auto _ : state) {
-    scene.Particles->DrawFrame();
-    benchmark::ClobberMemory();
-  }
+  scene.Measure(state, [&] { scene.Particles->DrawFrame(); });
 }
 
-// The same frame with one division per channel and pixel: clear, every glow, every move.
+// The same frame as the formula reads: clear, every glow with one division per channel and
+// pixel, every move.
 void BM_LiteralFrame(benchmark::State& state) {
   TScene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2));
   TBitmap& bitmap = scene.Image->Picture.Bitmap;
-  for (auto _ : state) {
-    ClearToBlack(*scene.Image);
+  scene.Measure(state, [&] {
+    for (int row = 0; row < bitmap.Height(); ++row)
+      std::memset(bitmap.ScanLine(row), 0, static_cast<std::size_t>(bitmap.Width()) * sizeof(std::uint32_t));
     for (TParticle* particle : scene.Particles->Particles())
       LiteralGlow(bitmap, particle->X, particle->Y, particle->GetColor());
     for (TParticle* particle : scene.Particles->Particles()) particle->Move();
-    benchmark::ClobberMemory();
-  }
+  });
 }
 
-// Clears first: the ratio column needs the floor of each size before the frames of that size.
-BENCHMARK(BM_Clear)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawFrame)->ArgsProduct({{1920}, {1080}, {100, 1000}})
-    ->ArgsProduct({{3840}, {2160}, {100, 1000}})->Unit(benchmark::kMicrosecond);
+    ->ArgsProduct({{3840}, {2160}, {100, 1000}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LiteralFrame)->ArgsProduct({{1920}, {1080}, {100, 1000}})
-    ->ArgsProduct({{3840}, {2160}, {100, 1000}})->Unit(benchmark::kMicrosecond);
+    ->ArgsProduct({{3840}, {2160}, {100, 1000}})->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TClearRatioReporter reporter("BM_Clear", isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
-                                                                  : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

@@ -1,27 +1,36 @@
 #!/usr/bin/env bash
-# CPU cost of the running saver against its peers and against the floor of presenting a
-# whole frame.
+# CPU cost of the running saver against its peers, in interleaved rounds.
 #
-# At 1920x1080 and 3840x2160, each under a fresh Xvfb for SECONDS_PER_RUN seconds, runs
-# "glimmerdust /s" with the default settings and with 1000 particles, bare_present (a window
-# that shows an unchanged whole frame every 40 ms), and the display modes bouboule and
-# attraction of Debian's xscreensaver-data-extra in a window of the same size. Reports CPU seconds
-# per second of wall time of the program, of the X server, and of both together (utime +
-# stime from /proc/PID/stat, sampled once the window shows and again at the end).
+# For each screen size, ROUNDS rounds; in each round every case runs in turn under a fresh
+# Xvfb for SECONDS_PER_RUN seconds: "glimmerdust /s" with the default settings and with 1000
+# particles, the settings dialog, bare_present (a window that shows an unchanged whole frame
+# every 40 ms: the floor for showing whole frames), and the display modes of Debian's
+# xscreensaver-data-extra named in PEERS in a window of the same size. The CPU time of the
+# program and of the X server comes from /proc (utime + stime), sampled once the window shows
+# and again at the end. Prints, per case, the median CPU seconds per second with the rounds'
+# range, and its ratio to the lightest peer of the same round (median and range of the ratios).
 #
-# Usage: bench/saver-cpu.sh [BUILD_DIR]   (default: build; SECONDS_PER_RUN=20)
+# Usage: bench/saver-cpu.sh [BUILD_DIR]
+#   (default build; ROUNDS=5, SECONDS_PER_RUN=10, SIZES="1920x1080 3840x2160",
+#    PEERS="attraction bouboule")
 set -euo pipefail
 
 build=$(realpath "${1:-build}")
-duration=${SECONDS_PER_RUN:-20}
+rounds=${ROUNDS:-5}
+duration=${SECONDS_PER_RUN:-10}
+sizes=${SIZES:-1920x1080 3840x2160}
+peers=${PEERS:-attraction bouboule}
 saver=$build/shell/glimmerdust
 bare=$build/bench/bare_present
-peers=/usr/libexec/xscreensaver
-for tool in Xvfb xdotool "$peers/bouboule" "$peers/attraction"; do
+peer_dir=/usr/libexec/xscreensaver
+for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "saver-cpu: $tool is not installed" >&2; exit 1; }
 done
 for program in "$saver" "$bare"; do
   [[ -x $program ]] || { echo "saver-cpu: $program is not built" >&2; exit 1; }
+done
+for peer in $peers; do
+  [[ -x $peer_dir/$peer ]] || { echo "saver-cpu: $peer_dir/$peer is not installed (xscreensaver-data-extra)" >&2; exit 1; }
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/saver-cpu.XXXXXX")
@@ -49,11 +58,12 @@ wait_for() {
   done
 }
 
-# measure NAME SIZE SETTINGS PROGRAM ARGS...: prints "NAME client server total" in CPU s/s.
-# SETTINGS is a settings file written beside the program's copy, or "-" for none.
+# measure SIZE SETTINGS PROGRAM ARGS...: prints the CPU seconds per second of the program and
+# the X server together, then of each. SETTINGS is a settings file written beside the program's
+# copy, or "-".
 measure() {
-  local name=$1 size=$2 settings=$3 program=$4
-  shift 4
+  local size=$1 settings=$2 program=$3
+  shift 3
   rm -f "$work/display" "$work/Glimmerdust.ini"
   [[ $settings == - ]] || cp "$settings" "$work/Glimmerdust.ini"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -61,9 +71,9 @@ measure() {
   wait_for test -s "$work/display"
   export DISPLAY=":$(head -n 1 "$work/display")"
 
-  # A private copy: no settings file beside it, so the saver runs with its defaults.
+  # A private copy: its settings file is the one written here, or none.
   cp "$program" "$work/"
-  "$work/$(basename "$program")" "$@" 2>"$work/client.log" &
+  HOME=$work GSETTINGS_BACKEND=memory "$work/$(basename "$program")" "$@" 2>"$work/client.log" &
   client_pid=$!
   wait_for xdotool search --onlyvisible --pid "$client_pid"
   sleep 1
@@ -79,20 +89,63 @@ measure() {
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
-
-  awk -v name="$name" -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) -v hz="$ticks_per_second" \
-    'BEGIN { s = t / 1e9; printf "%-34s %8.3f %8.3f %8.3f\n", name, c / hz / s, x / hz / s, (c + x) / hz / s }'
+  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) -v hz="$ticks_per_second" \
+    'BEGIN { s = t / 1e9; printf "%.5f %.5f %.5f\n", (c + x) / hz / s, c / hz / s, x / hz / s }'
 }
 
 # Random colours on, 1000 particles.
 printf '\x00\xff\x00\x00\x01\x00\x00\x00\xe8\x03\x00\x00' >"$work/thousand.ini"
 
-for size in 1920x1080 3840x2160; do
+cases=("glimmerdust /s (defaults)" "glimmerdust /s (1000 particles)" "settings dialog (defaults)"
+       "bare_present (whole frame, 40 ms)")
+for peer in $peers; do cases+=("$peer"); done
+
+run_case() {
+  local name=$1 size=$2
+  case $name in
+    "glimmerdust /s (defaults)") measure "$size" - "$saver" /s ;;
+    "glimmerdust /s (1000 particles)") measure "$size" "$work/thousand.ini" "$saver" /s ;;
+    "settings dialog (defaults)") measure "$size" - "$saver" /c ;;
+    "bare_present (whole frame, 40 ms)") measure "$size" - "$bare" ;;
+    *) measure "$size" - "$peer_dir/$name" -window -geometry "${size}+0+0" ;;
+  esac
+}
+
+for size in $sizes; do
+  results=$work/results-$size
+  : >"$results"
+  for round in $(seq 1 "$rounds"); do
+    for name in "${cases[@]}"; do
+      printf '%s\t%s\t%s\n' "$round" "$name" "$(run_case "$name" "$size")" >>"$results"
+    done
+  done
   echo
-  printf "%-34s %8s %8s %8s\n" "$size, ${duration} s each (CPU s/s)" client server total
-  measure "glimmerdust /s (defaults)" "$size" - "$saver" /s
-  measure "glimmerdust /s (1000 particles)" "$size" "$work/thousand.ini" "$saver" /s
-  measure "bare_present (whole frame, 40 ms)" "$size" - "$bare"
-  measure "bouboule" "$size" - "$peers/bouboule" -window -geometry "${size}+0+0"
-  measure "attraction" "$size" - "$peers/attraction" -window -geometry "${size}+0+0"
+  echo "$size: CPU s/s, program + X server; $rounds interleaved rounds of ${duration} s; median [min..max]"
+  awk -F'\t' -v peers="$peers" '
+    function median(list, n,   i, j, t, sorted) {
+      for (i = 1; i <= n; i++) sorted[i] = list[i]
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+      return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
+    }
+    function low(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] < m) m = list[i]; return m }
+    function high(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] > m) m = list[i]; return m }
+    BEGIN { split(peers, peerList, " ") }
+    { split($3, f, " "); cpu[$2, $1] = f[1]; client[$2, $1] = f[2]; server[$2, $1] = f[3]
+      if (!($2 in seen)) { seen[$2] = 1; order[++count] = $2 } if ($1 > rounds) rounds = $1 }
+    END {
+      for (r = 1; r <= rounds; r++) {
+        lightest[r] = ""
+        for (p in peerList) if (lightest[r] == "" || cpu[peerList[p], r] < lightest[r]) lightest[r] = cpu[peerList[p], r]
+      }
+      printf "%-36s %22s   %-20s %s\n", "", "CPU s/s", "x lightest peer", "program | X server"
+      for (c = 1; c <= count; c++) {
+        name = order[c]
+        for (r = 1; r <= rounds; r++) {
+          value[r] = cpu[name, r]; ratio[r] = cpu[name, r] / lightest[r]; own[r] = client[name, r]; x[r] = server[name, r]
+        }
+        printf "%-36s %.4f [%.4f..%.4f]   %.2f [%.2f..%.2f]    %.4f | %.4f\n", name, median(value, rounds),
+               low(value, rounds), high(value, rounds), median(ratio, rounds), low(ratio, rounds),
+               high(ratio, rounds), median(own, rounds), median(x, rounds)
+      }
+    }' "$results"
 done

@@ -37,6 +37,8 @@ else()
 endif()
 
 install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The GTK module, in the private folder the program's run path names.
+install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmerdust)
 install(DIRECTORY ${GLIMMERDUST_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

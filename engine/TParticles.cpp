@@ -60,7 +60,8 @@ void TParticles::DrawFrame() {
   // Erasing costs about as much per pixel as clearing; overlapping rectangles cost twice.
   long long erase = Area(drawnByOthers);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
-  const bool clearAll = ClearAll || 2 * erase >= Area(Image->ClientRect());
+  const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) ||
+                        2 * erase >= Area(Surface());
   ClearAll = false;
   if (clearAll) {
     ClearAndPaintInBands();
@@ -77,12 +78,11 @@ void TParticles::ClearAndPaintInBands() {
   PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
   SortIntoBands();
   TBitmap& bitmap = Image->Picture.Bitmap;
-  const int width = Image->Width();
-  const int height = Image->Height();
+  const TRect surface = Surface();
   for (int band = 0; band < BandCount; ++band) {
     const int top = band * BandRows;
-    const int bottom = std::min(top + BandRows, height);
-    FillBlack(bitmap, {0, top, width, bottom});
+    const int bottom = std::min(top + BandRows, surface.Bottom);
+    FillBlack(bitmap, {0, top, surface.Right, bottom});
     for (std::uint32_t i = BandFirst[band]; i < BandFirst[band + 1]; ++i) {
       const TParticle* particle = BandParticles[i];
       particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
@@ -90,12 +90,38 @@ void TParticles::ClearAndPaintInBands() {
   }
 }
 
+// A particle paints every pixel of its disc, so what it covers now needs no erasing: of its
+// last disc only the part outside its new one is erased, row by row (a moving dot leaves two
+// thin crescents). All erasing comes before any painting, as in a whole clear.
 void TParticles::EraseOldDiscs(const TRect& drawnByOthers) {
   TBitmap& bitmap = Image->Picture.Bitmap;
   FillBlack(bitmap, drawnByOthers);
   if (!drawnByOthers.IsEmpty()) bitmap.Changed(drawnByOthers);
   // The old discs are reported together with the new ones.
-  for (const TRect& disc : LastDiscs) FillBlack(bitmap, disc);
+  const int r = LastRadius;
+  const TRect surface = Surface();
+  const int width = surface.Right;
+  const int height = surface.Bottom;
+  auto erase = [&](int row, int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, width);
+    if (from < to) std::memset(bitmap.ScanLine(row) + from, 0, static_cast<std::size_t>(to - from) * 4);
+  };
+  for (std::size_t i = 0; i < LastCenters.size(); ++i) {
+    const TPoint old = LastCenters[i];
+    const TParticle* now = i < Items.size() ? Items[i] : nullptr;
+    for (int row = std::max(0, old.Y - r + 1); row < std::min(height, old.Y + r); ++row) {
+      const int reach = HalfWidths[static_cast<std::size_t>(std::abs(row - old.Y))];
+      const int dy = now != nullptr ? std::abs(row - now->Y) : r;
+      if (dy >= r) {
+        erase(row, old.X - reach, old.X + reach + 1);
+        continue;
+      }
+      const int covered = HalfWidths[static_cast<std::size_t>(dy)];
+      erase(row, old.X - reach, std::min(old.X + reach + 1, now->X - covered));
+      erase(row, std::max(old.X - reach, now->X + covered + 1), old.X + reach + 1);
+    }
+  }
 }
 
 void TParticles::ReportChanges(bool wholeSurface) {
@@ -103,7 +129,10 @@ void TParticles::ReportChanges(bool wholeSurface) {
   const bool eachDisc = !wholeSurface && !FullPresent;
   const std::size_t previous = LastDiscs.size();
   LastDiscs.resize(Items.size());
+  LastCenters.resize(Items.size());
+  LastRadius = TParticle::GlowRadius(Image->Height());
   for (std::size_t i = 0; i < Items.size(); ++i) {
+    LastCenters[i] = {Items[i]->X, Items[i]->Y};
     const TRect disc = DiscRect(*Items[i]);
     if (eachDisc) {
       const TRect old = i < previous ? LastDiscs[i] : TRect{};
@@ -120,17 +149,27 @@ void TParticles::ReportChanges(bool wholeSurface) {
   FullPresent = false;
 }
 
-TRect TParticles::DiscRect(const TParticle& particle) const {
-  const int r = TParticle::GlowRadius(Image->Height());
+TRect TParticles::Surface() const {
   // Within the bitmap too, should it have kept a smaller size than the image's (see DrawGlowRows).
   const TBitmap& bitmap = Image->Picture.Bitmap;
-  const TRect surface = Intersect(Image->ClientRect(), {0, 0, bitmap.Width(), bitmap.Height()});
-  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, surface);
+  return Intersect(Image->ClientRect(), {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+TRect TParticles::DiscRect(const TParticle& particle) const {
+  const int r = TParticle::GlowRadius(Image->Height());
+  return Intersect({particle.X - r, particle.Y - r, particle.X + r, particle.Y + r}, Surface());
 }
 
 void TParticles::PlanBands() {
   const int width = std::max(Image->Width(), 1);
   const int height = std::max(Image->Height(), 0);
+  // Half the width of a disc's row dy away from its centre: columns X - w ... X + w lie inside.
+  const int r = TParticle::GlowRadius(height);
+  HalfWidths.resize(static_cast<std::size_t>(r));
+  for (int dy = 0, reach = r - 1; dy < r; ++dy) {
+    while (dy * dy + reach * reach >= r * r) --reach;
+    HalfWidths[static_cast<std::size_t>(dy)] = reach;
+  }
   BandRows = std::max(1, static_cast<int>(BandBytes / (std::int64_t{width} * 4)));
   BandCount = (height + BandRows - 1) / BandRows;
   // A glow is at most 2r rows tall.
@@ -177,6 +216,7 @@ void TParticles::SetCount(std::uint32_t count) {
   for (TParticle*& particle : Items) particle = new TParticle(Image);
   PlanBands();
   LastDiscs.reserve(Items.size());
+  LastCenters.reserve(Items.size());
   FullPresent = true;
 }
 

@@ -70,6 +70,8 @@ class TParticles {
   // Tells the bitmap what this frame changes: each disc's old and new place, as one rectangle
   // where they overlap (a particle moves a few pixels), or the whole surface.
   void ReportChanges(bool wholeSurface);
+  // Where frames are drawn: the image control's area, within its bitmap.
+  TRect Surface() const;
   // The rectangle a particle's glow may touch, clipped to the surface.
   TRect DiscRect(const TParticle& particle) const;
 
@@ -94,9 +96,14 @@ class TParticles {
   std::vector<std::uint32_t> BandFirst;
   std::vector<TParticle*> BandParticles;
 
-  // Where the last frame painted: every pixel outside these (and outside what others drew
-  // since) is black.
+  // Where the last frame painted: every pixel outside these discs (and outside what others drew
+  // since) is black. Their centres and radius, and the rectangles they lie in.
+  std::vector<TPoint> LastCenters;
+  int LastRadius = 0;
   std::vector<TRect> LastDiscs;
+  // For the radius of the surface's height: HalfWidths[dy] = w, where row dy away from a
+  // centre holds columns X - w ... X + w of the disc.
+  std::vector<int> HalfWidths;
   // The bitmap was made anew: nothing is known of its pixels until a whole clear.
   bool ClearAll = true;
   // Show the whole surface again after the next frame (new population, colour mode switched).

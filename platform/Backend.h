@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Graphics.h"
@@ -88,6 +89,14 @@ class TBackend {
   // The application's own window (0 where there is none).
   virtual THandle ApplicationHandle() = 0;
 
+  // --- what the backend shows ---
+  // False for a component class the backend has no peers for. Before a form whose layout
+  // names such a class is built, the core hands the program over to FullBackend (see
+  // RequireClass).
+  virtual bool ShowsClass(std::string_view) const { return true; }
+  // The backend that shows every class, made and initialized; nullptr where this one does.
+  virtual std::unique_ptr<TBackend> FullBackend() { return nullptr; }
+
   // --- windows and controls: nullptr where the backend cannot show one (the core then keeps
   // the control's state all the same) ---
   virtual std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) = 0;
@@ -124,7 +133,12 @@ class TBackend {
   virtual bool GetWindowRect(THandle window, TRect& rect) = 0;
 };
 
-// The backend linked into this program, created on first use.
+// The program's backend: the one linked into it, created on first use, or its full backend
+// once a form needed that.
 TBackend& Backend();
+// Makes sure the program's backend shows className, handing the program over to the full
+// backend where it does not. Only before anything of the program's windows exists (a form
+// calls it as it loads its layout); throws Exception when no backend shows the class.
+void RequireClass(std::string_view className);
 // Defined by each backend library; exactly one is linked.
 std::unique_ptr<TBackend> CreateBackend();

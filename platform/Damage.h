@@ -12,7 +12,7 @@
 inline constexpr std::size_t MaxPresentRects = 256;
 
 // Rectangles inside surface that cover every pixel of damage (clipped to surface): the
-// rectangles as they are where they are few and apart; where many lie in one horizontal band
-// of the surface, neighbours merged, the nearest first; the whole surface once the result
-// would cover more than half of it.
+// rectangles as they are where they are few and far apart; neighbours in a horizontal band of
+// the surface merged, the nearest first, where that saves a rectangle for little more area or
+// where the band holds many; the whole surface where the pieces would cost half as much.
 std::vector<TRect> CoalesceDamage(const std::vector<TRect>& damage, const TRect& surface);

@@ -135,6 +135,8 @@ void TForm::InputMoved(int left, int top) { UpdateBounds(Bounds(left, top, Width
 
 void TForm::InputWindowLost() { Close(); }
 
+void TForm::InputParentWindowResized(int width, int height) { SetBounds(Left(), Top(), width, height); }
+
 void TForm::BoundsChanged() {
   // The form's handlers may rely on what OnCreate built, so no resize reaches them earlier.
   if (FCreated && OnResize) Application->Dispatch([this] { OnResize(this); });
@@ -159,6 +161,8 @@ void TForm::LoadLayout(const TFormLayout& layout, const TFormBindings& bindings)
   };
 
   SetName(std::string(layout.front().Name));
+  // Before any of them exists: the backend that shows them all is the one that builds them.
+  for (std::size_t i = 1; i < layout.size(); ++i) RequireClass(layout[i].Class);
   for (std::size_t i = 1; i < layout.size(); ++i) {
     const TLayoutObject& object = layout[i];
     TControl* parent = this;

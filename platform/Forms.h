@@ -94,6 +94,8 @@ class TForm : public TControl {
   void InputMoved(int left, int top);
   // The window system destroyed the native window (its host went away): the form closes.
   void InputWindowLost();
+  // The window the form lives in (ParentWindow) took a new size: the form fills it again.
+  void InputParentWindowResized(int width, int height);
 
   // Builds the controls the layout lists and binds handlers and fields by name; throws on
   // anything the layout names that does not exist.

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev
+  g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev libxrandr-dev
   # the Debian package: its Depends come from dpkg-shlibdeps, which CPack runs on what file finds
   dpkg-dev file
   # tests and benchmarks; the package's tests validate its entry and description
@@ -14,8 +14,9 @@ packages=(
   fonts-liberation2
   # the error box's icon (GTK depends on it too)
   adwaita-icon-theme
-  # end-to-end tests under a virtual X server; pango-view renders reference text
-  xvfb xdotool x11-utils imagemagick pango1.0-tools
+  # end-to-end tests under a virtual X server; pango-view renders reference text; dbus-launch,
+  # as on a desktop, lets GTK start a session bus where there is none (the saver must not)
+  xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine

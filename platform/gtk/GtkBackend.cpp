@@ -1,10 +1,9 @@
 #include "platform/gtk/GtkBackend.h"
 
-#include <glib-unix.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "platform/Application.h"
 #include "platform/ExtCtrls.h"
@@ -19,27 +18,44 @@
 #include "platform/gtk/GtkPixelStore.h"
 #include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
+#include "platform/x11/X11WindowIcon.h"
+#include "platform/x11/X11Windows.h"
 
 namespace {
 
-gboolean OnTerminateSignal(gpointer) {
-  GtkBackend().TerminateRequested();
-  Application->InputTerminateRequest();
-  return G_SOURCE_CONTINUE;
-}
+TGtkBackend* Instance = nullptr;
 
-gboolean OnTimer(gpointer tick) {
-  (*static_cast<std::function<void()>*>(tick))();
-  return G_SOURCE_CONTINUE;
+// Every window of the program carries its icon: GTK's windows (the dialog, its boxes) too.
+void UseWindowIcon() {
+  GList* pictures = nullptr;
+  for (std::size_t at = 0; at + 2 <= WindowIconDataSize;) {
+    const auto width = static_cast<int>(WindowIconData[at]);
+    const auto height = static_cast<int>(WindowIconData[at + 1]);
+    at += 2;
+    GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
+    guchar* rows = gdk_pixbuf_get_pixels(picture);
+    const int stride = gdk_pixbuf_get_rowstride(picture);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x, ++at) {
+        const std::uint32_t argb = WindowIconData[at];
+        guchar* pixel = rows + y * stride + x * 4;
+        pixel[0] = static_cast<guchar>(argb >> 16);
+        pixel[1] = static_cast<guchar>(argb >> 8);
+        pixel[2] = static_cast<guchar>(argb);
+        pixel[3] = static_cast<guchar>(argb >> 24);
+      }
+    }
+    pictures = g_list_append(pictures, picture);
+  }
+  gtk_window_set_default_icon_list(pictures);
+  g_list_free_full(pictures, g_object_unref);
 }
-
-void FreeTick(gpointer tick) { delete static_cast<std::function<void()>*>(tick); }
 
 }  // namespace
 
-TGtkBackend::TGtkBackend() = default;
+TGtkBackend::TGtkBackend(bool guest) : FGuest(guest) { Instance = this; }
 
-TGtkBackend::~TGtkBackend() = default;
+TGtkBackend::~TGtkBackend() { Instance = nullptr; }
 
 void TGtkBackend::Initialize() {
   if (FInitialized) return;
@@ -47,13 +63,24 @@ void TGtkBackend::Initialize() {
   gdk_set_allowed_backends("x11");
   // Numbers and file names are handled the same in every locale.
   gtk_disable_setlocale();
+  if (FGuest) g_setenv("NO_AT_BRIDGE", "1", TRUE);
   const char* display = g_getenv("DISPLAY");
   if (display == nullptr || *display == '\0') throw ENoDisplay("no display: DISPLAY is not set");
   if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(std::string("cannot open display \"") + display + "\"");
   FInitialized = true;
-  ReportDisplayLoss();
-  // Screen-saver hosts stop their savers with SIGTERM and wait: end the normal way, at once.
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) g_unix_signal_add(signal, OnTerminateSignal, nullptr);
+  ExitWhenDisplayLost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  UseWindowIcon();
+  if (FGuest) return;
+  FSignals = std::make_unique<TTerminateSignals>([this] {
+    TerminateRequested();
+    Application->InputTerminateRequest();
+  });
+}
+
+void TGtkBackend::TerminateRequested() {
+  FTerminating = true;
+  // A dialog's loop would keep the program waiting for a user who may not be there.
+  if (FRunningDialog != nullptr) gtk_dialog_response(GTK_DIALOG(FRunningDialog), GTK_RESPONSE_DELETE_EVENT);
 }
 
 void TGtkBackend::RunLoop() {
@@ -63,23 +90,17 @@ void TGtkBackend::RunLoop() {
 
 void TGtkBackend::QuitLoop() {
   FQuit = true;
-  // A dialog's loop would keep the program waiting for a user who may not be there.
-  if (FRunningDialog != nullptr && FTerminating)
-    gtk_dialog_response(GTK_DIALOG(FRunningDialog), GTK_RESPONSE_DELETE_EVENT);
+  if (FTerminating) TerminateRequested();
   g_main_context_wakeup(nullptr);
 }
 
-// Without a display nothing can be shown; the core keeps the state all the same.
-std::unique_ptr<TFormPeer> TGtkBackend::CreateFormPeer(TForm& form) {
-  return FInitialized ? std::make_unique<TGtkFormPeer>(form) : nullptr;
-}
+std::unique_ptr<TFormPeer> TGtkBackend::CreateFormPeer(TForm& form) { return std::make_unique<TGtkFormPeer>(form); }
 
 std::unique_ptr<TImagePeer> TGtkBackend::CreateImagePeer(TImage& image) {
-  return FInitialized ? std::make_unique<TGtkImagePeer>(image) : nullptr;
+  return std::make_unique<TGtkImagePeer>(image);
 }
 
 std::unique_ptr<TControlPeer> TGtkBackend::CreateControlPeer(TControl& control) {
-  if (!FInitialized) return nullptr;
   if (auto* panel = dynamic_cast<TPanel*>(&control)) return std::make_unique<TGtkPanelPeer>(*panel);
   if (auto* button = dynamic_cast<TBitBtn*>(&control)) return std::make_unique<TGtkBitBtnPeer>(*button);
   if (auto* button = dynamic_cast<TSpeedButton*>(&control)) return std::make_unique<TGtkSpeedButtonPeer>(*button);
@@ -90,29 +111,26 @@ std::unique_ptr<TControlPeer> TGtkBackend::CreateControlPeer(TControl& control) 
 }
 
 std::unique_ptr<TPixelStore> TGtkBackend::CreatePixelStore(int width, int height) {
-  // Shared with the display's server where it can be; the one display the peers show on.
-  return std::make_unique<TGtkPixelStore>(width, height, FInitialized ? gdk_display_get_default() : nullptr);
+  return std::make_unique<TGtkPixelStore>(width, height, GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
 }
 
 std::uintptr_t TGtkBackend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
-  // Just below redrawing: a tick that takes a whole interval still lets the frame show, and
-  // a late timeout fires once, not once per missed interval.
-  return g_timeout_add_full(GDK_PRIORITY_REDRAW + 1, intervalMs, OnTimer, new std::function<void()>(std::move(tick)),
-                            FreeTick);
+  // Just below redrawing: a tick that takes a whole interval still lets the frame show.
+  return StartScheduledTimer(intervalMs, GDK_PRIORITY_REDRAW + 1, std::move(tick));
 }
 
 void TGtkBackend::StopTimer(std::uintptr_t id) {
   if (id != 0) g_source_remove(static_cast<guint>(id));
 }
 
-TRect TGtkBackend::PrimaryMonitorRect() { return FInitialized ? PrimaryMonitorGeometry() : TRect{}; }
+TRect TGtkBackend::PrimaryMonitorRect() { return PrimaryMonitorGeometry(); }
 
 void TGtkBackend::ShowApplicationWindow(bool show) {
   FSkipTaskbar = !show;
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-THandle TGtkBackend::GetForegroundWindow() { return FInitialized ? ActiveWindowId() : 0; }
+THandle TGtkBackend::GetForegroundWindow() { return ActiveWindowId(XDisplayOfGdk()); }
 
 void TGtkBackend::EnableWindow(THandle window, bool enable) {
   if (!enable) FDisabledWindow = window;
@@ -120,12 +138,10 @@ void TGtkBackend::EnableWindow(THandle window, bool enable) {
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-void TGtkBackend::SetForegroundWindow(THandle window) {
-  if (FInitialized) RequestActivation(window);
-}
+void TGtkBackend::SetForegroundWindow(THandle window) { RequestActivation(XDisplayOfGdk(), window); }
 
 bool TGtkBackend::GetWindowRect(THandle window, TRect& rect) {
-  return FInitialized && ForeignWindowRect(window, rect);
+  return ForeignWindowRect(XDisplayOfGdk(), window, rect);
 }
 
 void TGtkBackend::AddForm(TGtkFormPeer* form) { FForms.push_back(form); }
@@ -138,6 +154,6 @@ void* TGtkBackend::MainWindow() const {
   return peer != nullptr ? peer->Window() : nullptr;
 }
 
-std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TGtkBackend>(); }
+TGtkBackend& GtkBackend() { return *Instance; }
 
-TGtkBackend& GtkBackend() { return static_cast<TGtkBackend&>(Backend()); }
+TToolkit* GlimmerdustCreateToolkit(bool guest) { return new TGtkBackend(guest); }

@@ -1,45 +1,52 @@
-// The GTK 3 backend: shows the core's forms and controls as GTK widgets on an X11 display and
-// reports the user's input back through the core.
+// The GTK 3 backend, a module of its own (glimmerdust-gtk.so) that the X11 backend loads when
+// it is needed: the program's backend once a form has dialog controls (the settings dialog),
+// and a guest that shows the X11 backend's error boxes on that backend's loop. Shows the
+// core's forms and controls as GTK widgets on X11 and reports the user's input back through
+// the core.
 //
 // Implemented features:
 //  [x] Start: X11 only; no display gives ENoDisplay with a one-line reason
-//  [x] Forms: border styles, stay-on-top, maximised over the primary monitor, centred,
-//      colour, caption, close requests, size and position reports, keys as virtual-key codes
-//  [x] Full-screen forms take the keyboard and the pointer while shown
+//  [x] Forms: border styles, stay-on-top, centred, colour, caption, close requests, size and
+//      position reports, keys as virtual-key codes
 //  [x] Image control: frames straight on its X window by rectangle, through shared memory
 //      where the X server can read it (cairo where its visual differs); buttons, motion,
 //      hidden and hand cursors
-//  [x] Timers below GDK's redraw priority, never piling up
-//  [x] Error box, colour chooser
-//  [x] Text with pango at 96 dpi
-//  [x] SIGTERM, SIGINT and SIGHUP close the main form the normal way
+//  [x] Timers on a fixed schedule below GDK's redraw priority, never piling up
+//  [x] Error box with the error icon, colour chooser
+//  [x] Text with pango at 96 dpi, each text laid out once
+//  [x] SIGTERM, SIGINT and SIGHUP close the main form the normal way (as a guest: the host's)
 //  [x] Foreign windows: active window, "disable" as transient-for and modal, activation,
 //      geometry; every call on a foreign id inside an X error trap
 //  [x] No task-bar button (skip-taskbar and skip-pager hints on every form)
-//  [x] Forms inside a host window (TForm::ParentWindow): reparented before showing, filling
-//      it, no input or focus; the host destroying it closes the form quietly
 //  [x] Dialog controls: bitmap and speed buttons, panels with bevels, labels, track bar,
 //      check box, in the form's font; focus reported both ways
 //
 // Missing:
+//  [ ] Full-screen forms and forms inside another program's window: the X11 backend shows
+//      those
 //  [ ] Native Wayland: the backend asks GDK for X11 and runs through XWayland there
-//  [ ] The system's screen-saver-running flag: X11 has none, so the state is only kept in
-//      memory for whoever asks (ScreenSaverRunning)
-//  [ ] Other monitors than the primary one: a maximised form covers that one only
-//  [ ] A host window that resizes after the form joined it: the form keeps its first size
+//  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
+//  [ ] Other monitors than the primary one
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
 #include "platform/Backend.h"
+#include "platform/gtk/GtkTextLayouts.h"
+#include "platform/x11/GLibLoop.h"
+#include "platform/x11/X11Toolkit.h"
 
 class TGtkFormPeer;
 
-class TGtkBackend : public TBackend {
+class TGtkBackend : public TToolkit {
  public:
-  TGtkBackend();
+  // A guest leaves signals and the loop's ending to its host, and has no accessibility bridge
+  // (whose bus processes would outlive a saver).
+  explicit TGtkBackend(bool guest);
   ~TGtkBackend() override;
+  TGtkBackend(const TGtkBackend&) = delete;
+  TGtkBackend& operator=(const TGtkBackend&) = delete;
 
   void Initialize() override;
   void RunLoop() override;
@@ -72,7 +79,6 @@ class TGtkBackend : public TBackend {
   bool GetWindowRect(THandle window, TRect& rect) override;
 
   // --- for the peers ---
-  bool Initialized() const { return FInitialized; }
   // Forms carry no task-bar button once the program hid its application window.
   bool SkipTaskbar() const { return FSkipTaskbar; }
   // The foreign window EnableWindow(false) named; our forms stay above it, modal (0: none).
@@ -81,14 +87,15 @@ class TGtkBackend : public TBackend {
   void RemoveForm(TGtkFormPeer* form);
   // The window of the application's main form, as a parent for dialogs (nullptr: none).
   void* MainWindow() const;
-  // A signal asked the program to end: nothing may wait for the user any more.
-  void TerminateRequested() { FTerminating = true; }
+  // The program ends: nothing may wait for the user any more.
+  void TerminateRequested() override;
 
  private:
   // A modal dialog runs a loop of its own; a request to end the program closes it first.
   void* FRunningDialog = nullptr;
   friend struct TGtkDialogRun;
 
+  const bool FGuest;
   bool FInitialized = false;
   bool FQuit = false;
   bool FTerminating = false;
@@ -96,6 +103,9 @@ class TGtkBackend : public TBackend {
   bool FSkipTaskbar = false;
   THandle FDisabledWindow = 0;
   std::vector<TGtkFormPeer*> FForms;
+  std::unique_ptr<TTerminateSignals> FSignals;
+  TGtkTextLayouts FTextLayouts;
 };
 
+// The GTK backend the module made.
 TGtkBackend& GtkBackend();

@@ -46,7 +46,7 @@ gint RunDialog(TGtkBackend& backend, GtkWidget* dialog) {
 }  // namespace
 
 void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  if (!FInitialized || gdk_display_get_default() == nullptr || FTerminating) {
+  if (FTerminating) {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return;
   }
@@ -76,7 +76,6 @@ void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& te
 }
 
 bool TGtkBackend::RunColorDialog(TColor& color, TForm* owner) {
-  if (!FInitialized) return false;
   GtkWindow* parent = nullptr;
   if (owner != nullptr) {
     if (auto* peer = dynamic_cast<TGtkFormPeer*>(owner->Peer())) parent = DialogParent(peer->Window());

@@ -8,14 +8,6 @@
 #include "platform/gtk/GtkKeys.h"
 #include "platform/gtk/GtkSystem.h"
 
-namespace {
-
-// The grab may fail while another client still holds one (a menu, the host that started us).
-constexpr guint GrabRetryMs = 50;
-constexpr int GrabAttempts = 40;
-
-}  // namespace
-
 TGtkFormPeer::TGtkFormPeer(TForm& form)
     : FForm(form), Toplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)), Layout(gtk_layout_new(nullptr, nullptr)) {
   g_object_ref_sink(Toplevel);
@@ -41,8 +33,6 @@ TGtkFormPeer::TGtkFormPeer(TForm& form)
   g_signal_connect(Toplevel, "configure-event", G_CALLBACK(OnConfigure), this);
   g_signal_connect(Toplevel, "delete-event", G_CALLBACK(OnDelete), this);
   g_signal_connect(Toplevel, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(Toplevel, "map-event", G_CALLBACK(OnMap), this);
-  g_signal_connect(Toplevel, "unmap-event", G_CALLBACK(OnUnmap), this);
   g_signal_connect(Toplevel, "realize", G_CALLBACK(OnRealize), this);
   g_signal_connect(Layout, "draw", G_CALLBACK(OnDrawBackground), this);
 
@@ -53,7 +43,6 @@ TGtkFormPeer::TGtkFormPeer(TForm& form)
 
 TGtkFormPeer::~TGtkFormPeer() {
   GtkBackend().RemoveForm(this);
-  StopGrabbing();
   g_signal_handlers_disconnect_by_data(Layout, this);
   g_signal_handlers_disconnect_by_data(Toplevel, this);
   gtk_widget_destroy(Toplevel);
@@ -72,9 +61,6 @@ void TGtkFormPeer::Changed(TPeerChange what) {
     case pcColor:
       gtk_widget_queue_draw(Layout);
       break;
-    case pcParentWindow:
-      ApplyParentWindow();
-      break;
     default:
       break;
   }
@@ -88,18 +74,10 @@ THandle TGtkFormPeer::NativeHandle() const {
 
 void TGtkFormPeer::Show() {
   ApplySystemHints();
-  if (FForm.CoversScreen()) {
-    // Without a window manager the full-screen request alone leaves the window as it was.
-    ApplyBounds();
-    gtk_window_fullscreen(Window());
-  }
   gtk_widget_show(Toplevel);
 }
 
-void TGtkFormPeer::Hide() {
-  StopGrabbing();
-  gtk_widget_hide(Toplevel);
-}
+void TGtkFormPeer::Hide() { gtk_widget_hide(Toplevel); }
 
 void TGtkFormPeer::ApplySystemHints() {
   const gboolean skip = GtkBackend().SkipTaskbar() ? TRUE : FALSE;
@@ -113,21 +91,10 @@ void TGtkFormPeer::ApplyBounds() {
   const int width = std::max(bounds.Width(), 1);
   const int height = std::max(bounds.Height(), 1);
   // poDefault leaves the place to the window manager.
-  if (FForm.Position() != poDefault || FForm.CoversScreen()) gtk_window_move(Window(), bounds.Left, bounds.Top);
+  if (FForm.Position() != poDefault) gtk_window_move(Window(), bounds.Left, bounds.Top);
   gtk_window_resize(Window(), width, height);
   // A window the user cannot resize takes its size from what it holds.
   if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(Layout, width, height);
-}
-
-// A form joins one host window, once, before it is shown; a host that names no window leaves
-// it a window of its own.
-void TGtkFormPeer::ApplyParentWindow() {
-  if (FHosted != nullptr || FForm.ParentWindow() == 0) return;
-  FHosted = TGtkHostedWindow::Embed(Window(), FForm.ParentWindow(), [this] { FForm.InputWindowLost(); });
-  if (FHosted == nullptr) return;
-  // At the host's top-left corner, whatever place poDefault would leave to a window manager.
-  gtk_window_move(Window(), 0, 0);
-  ApplyBounds();
 }
 
 void TGtkFormPeer::ApplyTransientFor() {
@@ -151,34 +118,6 @@ void TGtkFormPeer::ApplyTransientFor() {
   FTransientId = owner;
 }
 
-bool TGtkFormPeer::TryGrab() {
-  GdkWindow* window = gtk_widget_get_window(Toplevel);
-  if (window == nullptr || !gtk_widget_get_mapped(Toplevel)) return false;
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-  // Owner events: our own windows (an error box above the saver) still get their input.
-  FGrabbed = gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL, TRUE, nullptr, nullptr, nullptr, nullptr) ==
-             GDK_GRAB_SUCCESS;
-  return FGrabbed;
-}
-
-gboolean TGtkFormPeer::RetryGrab(gpointer self) {
-  auto* peer = static_cast<TGtkFormPeer*>(self);
-  if (peer->TryGrab() || ++peer->FGrabAttempts >= GrabAttempts) {
-    peer->FGrabRetry = 0;
-    return G_SOURCE_REMOVE;
-  }
-  return G_SOURCE_CONTINUE;
-}
-
-void TGtkFormPeer::StopGrabbing() {
-  if (FGrabRetry != 0) g_source_remove(FGrabRetry);
-  FGrabRetry = 0;
-  if (!FGrabbed) return;
-  FGrabbed = false;
-  if (GdkWindow* window = gtk_widget_get_window(Toplevel))
-    gdk_seat_ungrab(gdk_display_get_default_seat(gdk_window_get_display(window)));
-}
-
 gboolean TGtkFormPeer::OnConfigure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
   TForm& form = static_cast<TGtkFormPeer*>(self)->FForm;
   form.InputMoved(event->x, event->y);
@@ -198,19 +137,6 @@ gboolean TGtkFormPeer::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
 gboolean TGtkFormPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
   TForm& form = static_cast<TGtkFormPeer*>(self)->FForm;
   return form.InputKey(VirtualKeyOf(*event), ShiftStateOf(event->state)) ? TRUE : FALSE;
-}
-
-gboolean TGtkFormPeer::OnMap(GtkWidget*, GdkEvent*, gpointer self) {
-  auto* peer = static_cast<TGtkFormPeer*>(self);
-  if (!peer->FForm.CoversScreen() || peer->FGrabbed || peer->FGrabRetry != 0) return FALSE;
-  peer->FGrabAttempts = 0;
-  if (!peer->TryGrab()) peer->FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, peer);
-  return FALSE;
-}
-
-gboolean TGtkFormPeer::OnUnmap(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<TGtkFormPeer*>(self)->StopGrabbing();
-  return FALSE;
 }
 
 void TGtkFormPeer::OnRealize(GtkWidget*, gpointer self) { static_cast<TGtkFormPeer*>(self)->ApplyTransientFor(); }

@@ -1,13 +1,11 @@
 // A form: a toplevel GtkWindow holding a GtkLayout, where child controls sit at the core's
-// positions. Reports close requests, size, position and keys back to the core; a form that
-// covers the screen takes the keyboard and pointer while it shows.
+// positions. Reports close requests, size, position and keys back to the core.
 #pragma once
 
 #include <memory>
 
 #include "platform/Forms.h"
 #include "platform/gtk/GtkPeer.h"
-#include "platform/gtk/GtkPreview.h"
 
 class TGtkFormPeer : public TFormPeer, public TGtkContainer {
  public:
@@ -34,28 +32,17 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   static gboolean OnConfigure(GtkWidget* widget, GdkEventConfigure* event, gpointer self);
   static gboolean OnDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
   static gboolean OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self);
-  static gboolean OnMap(GtkWidget* widget, GdkEvent* event, gpointer self);
-  static gboolean OnUnmap(GtkWidget* widget, GdkEvent* event, gpointer self);
   static void OnRealize(GtkWidget* widget, gpointer self);
   static gboolean OnDrawBackground(GtkWidget* widget, cairo_t* cr, gpointer self);
-  static gboolean RetryGrab(gpointer self);
 
   void ApplyBounds();
-  void ApplyParentWindow();
   void ApplyTransientFor();
-  bool TryGrab();
-  void StopGrabbing();
 
   TForm& FForm;
   GtkWidget* const Toplevel;
   GtkWidget* const Layout;
-  bool FGrabbed = false;
-  guint FGrabRetry = 0;
-  int FGrabAttempts = 0;
   // The foreign window we are transient for while the program "disables" it (0: none), and
   // the GDK window for the last one we were.
   THandle FTransientId = 0;
   GdkWindow* FTransientOwner = nullptr;
-  // Set while the form lives inside another program's window (TForm::ParentWindow).
-  std::unique_ptr<TGtkHostedWindow> FHosted;
 };

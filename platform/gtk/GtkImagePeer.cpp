@@ -13,7 +13,7 @@ TGtkImagePeer::TGtkImagePeer(TImage& image) : Image(image), Area(gtk_drawing_are
   g_signal_connect(Area, "motion-notify-event", G_CALLBACK(OnMotion), this);
   g_signal_connect(Area, "realize", G_CALLBACK(OnRealize), this);
   g_signal_connect(Area, "unrealize", G_CALLBACK(OnUnrealize), this);
-  // Frames go to the window directly (see TGtkXPresenter); a back buffer would paint over them.
+  // Frames go to the window directly (see TX11Presenter); a back buffer would paint over them.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_widget_set_double_buffered(Area, FALSE);
   G_GNUC_END_IGNORE_DEPRECATIONS

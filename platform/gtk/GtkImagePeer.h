@@ -6,7 +6,7 @@
 
 #include "platform/ExtCtrls.h"
 #include "platform/gtk/GtkPeer.h"
-#include "platform/gtk/GtkXPresenter.h"
+#include "platform/x11/X11Presenter.h"
 
 class TGtkImagePeer : public TImagePeer {
  public:
@@ -31,5 +31,5 @@ class TGtkImagePeer : public TImagePeer {
   // Reused from frame to frame, so that showing a frame allocates nothing once warm.
   std::vector<cairo_rectangle_int_t> Rects;
   std::vector<TRect> ExposedRects;
-  TGtkXPresenter Presenter;
+  TX11Presenter Presenter;
 };

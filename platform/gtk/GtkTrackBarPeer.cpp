@@ -128,11 +128,11 @@ gboolean TGtkTrackBarPeer::OnButtonRelease(GtkWidget*, GdkEventButton* event, gp
 
 // The key's value, not its hardware key: with Num Lock on, the keypad's 4 is no Left.
 gboolean TGtkTrackBarPeer::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<TGtkTrackBarPeer*>(self)->TrackBar.InputKeyDown(KeyvalToVirtualKey(event->keyval));
+  return static_cast<TGtkTrackBarPeer*>(self)->TrackBar.InputKeyDown(KeysymToVirtualKey(event->keyval));
 }
 
 gboolean TGtkTrackBarPeer::OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer self) {
-  return static_cast<TGtkTrackBarPeer*>(self)->TrackBar.InputKeyUp(KeyvalToVirtualKey(event->keyval));
+  return static_cast<TGtkTrackBarPeer*>(self)->TrackBar.InputKeyUp(KeysymToVirtualKey(event->keyval));
 }
 
 // GTK's own key bindings (plus, minus and the like): the standard track bar has none.

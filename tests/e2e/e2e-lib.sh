@@ -71,11 +71,41 @@ write_settings() {
 }
 
 # start_program ARGS...: runs the private copy of the program in the background.
+# A home of its own: what GTK records per display there (an autolaunched session bus) must not
+# reach another test that gets the same display number.
 start_program() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  HOME=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
+}
+
+# expect_light PID: the process runs without GTK (the saver and the preview start and live
+# like an X display mode; only the settings dialog and error boxes load the toolkit).
+expect_light() {
+  local maps
+  maps=$(cat "/proc/$1/maps")
+  if grep -q "libgtk-3" <<<"$maps"; then fail "the process maps GTK: $(grep -o '[^ ]*libgtk-3[^ ]*' <<<"$maps" | head -n 1)"; fi
+}
+
+# expect_window_icon WINDOW: the window carries the program's icon for window managers.
+expect_window_icon() {
+  local icon
+  icon=$(xprop -id "$1" _NET_WM_ICON)
+  grep -q "Icon (16 x 16)" <<<"$icon" || fail "window $1 has no icon: $(head -n 1 <<<"$icon")"
+}
+
+# expect_nothing_left: no process that the program started is left on this display (a session
+# bus, an accessibility bus: what GTK starts where there is none and leaves behind).
+expect_nothing_left() {
+  local pid left=""
+  for pid in $(pgrep -d ' ' -v -f "^Xvfb " || true); do
+    [[ $pid == "$$" ]] && continue
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
+      left+=" $pid:$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    fi
+  done
+  [[ -z $left ]] || fail "processes left on $DISPLAY:$left"
 }
 
 # True while the program runs (a child that ended stays a zombie until waited for).

@@ -323,6 +323,7 @@ not_a_number() {
   start_xvfb
   start_program /p abc
   wait_until 20 "the error box" error_box_shown
+  expect_window_icon "$(error_boxes | head -n 1)"
   dismiss_error_box
   wait_until 20 "the preview window" program_window_shown
   sleep 0.5
@@ -333,6 +334,55 @@ not_a_number() {
   grep -q "Height: 144$" <<<"$info" || fail "not 144 high: $info"
   grep -q "Parent window id: .*(the root window)" < <(xwininfo -id "$window" -tree) || fail "not a window of its own"
   xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM"
+}
+
+# Like an X display mode, in a bare X session without a session bus: no toolkit loaded, the
+# program's icon on its window, and nothing of its left behind once it ended.
+light_start() {
+  start_xvfb
+  start_host
+  make_workdir
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /p "$HOST_ID" \
+    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 20 "the preview to show in the host" preview_shown
+  sleep 1
+  expect_light "$PROGRAM_PID"
+  expect_window_icon "$(preview_window)"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM"
+  host_command quit
+  wait "$HOST_PID" || true
+  HOST_PID=""
+  sleep 1
+  expect_nothing_left
+}
+
+# Hosts resize their preview panes with their windows: the preview follows, and draws its
+# dots over the whole new area.
+follows_host_size() {
+  write_settings "${RED_THIRTY[@]}"
+  start_xvfb
+  start_host 152 112
+  start_preview
+  host_command "resize 400 300"
+  expect_host_line resized
+  child_has_size() { xwininfo -id "$(preview_window)" | grep -q "Width: 400$" && xwininfo -id "$(preview_window)" | grep -q "Height: 300$"; }
+  wait_until 20 "the preview to take the host's new size" child_has_size
+  local beyond=0 shot
+  # Thirty dots over 400 x 300: some come to lie beyond the first 152 x 112 within a few frames.
+  for shot in 1 2 3 4 5; do
+    sleep 0.3
+    import -window "$HOST_ID" "$E2E_WORK/host.png"
+    beyond=$(convert "$E2E_WORK/host.png" -crop 248x300+152+0 +repage -fx 'r > 0.2 ? 1 : 0' -format '%[fx:mean*w*h]' info:)
+    [[ ${beyond%.*} -gt 0 ]] && break
+  done
+  [[ ${beyond%.*} -gt 0 ]] || fail "no dot drawn beyond the first size"
+  check_red_cover "$E2E_WORK/host.png"
+  note "$beyond red pixels beyond the first 152 columns"
   kill -TERM "$PROGRAM_PID"
   expect_exit 0 "SIGTERM"
 }
@@ -395,6 +445,8 @@ case $case_name in
   fifo-settings-fail-at-once) fifo_settings_fail_at_once ;;
   no-such-window) no_such_window ;;
   not-a-number) not_a_number ;;
+  light-start) light_start ;;
+  follows-host-size) follows_host_size ;;
   input-only-window) input_only_window ;;
   killed-leaves-no-segment) killed_leaves_no_segment ;;
   no-shared-memory-extension) no_shared_memory_extension ;;

@@ -4,6 +4,7 @@
 //   delete   send WM_DELETE_WINDOW to the first child window (the preview), as a host asks
 //            a window to close
 //   destroy  destroy the window (and so the preview with it), keep running
+//   resize W H  give the window a new size, as a host's preview pane follows its dialog
 //   quit     end
 // Button presses on the window are printed as "button N", so tests see where clicks land.
 // With --input-only the window is an InputOnly one, which shows nothing and can hold no
@@ -90,6 +91,16 @@ int main(int argc, char** argv) {
         XSync(display, False);
         alive = false;
         std::puts("destroyed");
+      } else if (command.rfind("resize ", 0) == 0 && alive) {
+        unsigned newWidth = 0;
+        unsigned newHeight = 0;
+        if (std::sscanf(command.c_str() + 7, "%u %u", &newWidth, &newHeight) == 2 && newWidth > 0 && newHeight > 0) {
+          XResizeWindow(display, host, newWidth, newHeight);
+          XSync(display, False);
+          std::puts("resized");
+        } else {
+          std::puts("resize needs a width and a height");
+        }
       } else if (command == "quit") {
         XCloseDisplay(display);
         return 0;

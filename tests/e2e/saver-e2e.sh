@@ -203,6 +203,32 @@ display_lost_fails() {
   grep -q "lost the connection to display" "$E2E_WORK/stderr" || fail "unclear message: $(cat "$E2E_WORK/stderr")"
 }
 
+# Like an X display mode, in a bare X session without a session bus (as XScreenSaver, xautolock
+# or xss-lock run it): no toolkit loaded, the program's icon on its window, and nothing of its
+# left behind once it ended.
+light_start() {
+  start_xvfb
+  start_saver_without_bus
+  expect_light "$PROGRAM_PID"
+  expect_window_icon "$(program_window)"
+  kill -TERM "$PROGRAM_PID"
+  expect_exit 0 "SIGTERM"
+  sleep 1
+  expect_nothing_left
+}
+
+# The saver started with no session bus in its environment, and a home of its own.
+start_saver_without_bus() {
+  make_workdir
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /s \
+    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  PROGRAM_PID=$!
+  wait_until 20 "the saver window to show" program_window_shown
+  sleep 1
+  expect_running "it showed its window"
+}
+
 case $case_name in
   covers-screen) covers_screen ;;
   red-discs) red_discs ;;
@@ -213,6 +239,7 @@ case $case_name in
   signals-end) signals_end ;;
   no-display-fails) no_display_fails ;;
   display-lost-fails) display_lost_fails ;;
+  light-start) light_start ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"

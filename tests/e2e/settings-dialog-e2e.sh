@@ -161,6 +161,7 @@ window_case() {
   info=$(xwininfo -id "$DIALOG")
   grep -q "Width: 353$" <<<"$info" || fail "client area not 353 wide: $info"
   grep -q "Height: 392$" <<<"$info" || fail "client area not 392 high: $info"
+  expect_window_icon "$DIALOG"
   expect_running "the dialog showed"
 }
 

@@ -70,6 +70,13 @@ contents() {
   xmllint --noout "$xml" || fail "$xml is not well-formed"
   grep -q '<screensaver name="glimmerdust" _label="Glimmerdust">' "$xml" || fail "the description names no glimmerdust"
   grep -q '<_description>' "$xml" || fail "no description text in $xml"
+
+  # The dialog's module lies where the installed program's run path leads.
+  require_tools readelf
+  local runpath module
+  runpath=$(readelf -d "$E2E_WORK/root/usr/bin/glimmerdust" | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
+  module=${runpath//\$ORIGIN/$E2E_WORK/root/usr/bin}/glimmerdust-gtk.so
+  [[ $runpath == '$ORIGIN/'* && -f $module ]] || fail "the program's run path '$runpath' leads to no glimmerdust-gtk.so"
 }
 
 entry() {

@@ -1,0 +1,231 @@
+#include "platform/x11/X11Backend.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/Application.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/SysUtils.h"
+#include "platform/x11/X11FormPeer.h"
+#include "platform/x11/X11ImagePeer.h"
+#include "platform/x11/X11PixelStore.h"
+#include "platform/x11/X11Presenter.h"
+#include "platform/x11/X11Windows.h"
+
+namespace {
+
+// A window may go at any moment (a host destroys its window, and ours with it): what is still
+// sent to it fails, and that must never end the program.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+namespace {
+
+// GLib watches the connection; Xlib may also hold events it has read already.
+struct TEventSource {
+  GSource Source;
+  GPollFD Poll;
+  TX11Backend* Backend;
+};
+
+gboolean PrepareEvents(GSource* source, gint* timeout) {
+  *timeout = -1;
+  // XPending also sends what is still buffered, before the loop may sleep.
+  return XPending(reinterpret_cast<TEventSource*>(source)->Backend->XDisplay()) > 0;
+}
+
+gboolean CheckEvents(GSource* source) {
+  auto* events = reinterpret_cast<TEventSource*>(source);
+  return (events->Poll.revents & G_IO_IN) != 0 && XPending(events->Backend->XDisplay()) > 0;
+}
+
+gboolean DispatchEvents(GSource* source, GSourceFunc, gpointer) {
+  reinterpret_cast<TEventSource*>(source)->Backend->DispatchPending();
+  return G_SOURCE_CONTINUE;
+}
+
+GSourceFuncs EventFuncs = {PrepareEvents, CheckEvents, DispatchEvents, nullptr, nullptr, nullptr};
+
+}  // namespace
+
+TX11Backend::TX11Backend() = default;
+
+TX11Backend::~TX11Backend() {
+  FSignals.reset();
+  if (FEventSource != nullptr) {
+    g_source_destroy(FEventSource);
+    g_source_unref(FEventSource);
+  }
+  if (FDisplay == nullptr) return;
+  if (FBlankCursor != 0) XFreeCursor(FDisplay, FBlankCursor);
+  // The program goes on with another backend: losing this connection is no loss of the display.
+  XSetIOErrorHandler(nullptr);
+  XCloseDisplay(FDisplay);
+}
+
+void TX11Backend::Initialize() {
+  if (FDisplay != nullptr) return;
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') throw ENoDisplay("no display: DISPLAY is not set");
+  FDisplay = XOpenDisplay(nullptr);
+  if (FDisplay == nullptr) throw ENoDisplay(std::string("cannot open display \"") + name + "\"");
+  ExitWhenDisplayLost(FDisplay);
+  XSetErrorHandler(IgnoreError);
+
+  // Frames go to the screen as they are in memory: a visual that holds 0x00RRGGBB words.
+  const int screen = DefaultScreen(FDisplay);
+  FVisual = DefaultVisual(FDisplay, screen);
+  FDepth = DefaultDepth(FDisplay, screen);
+  FColormap = DefaultColormap(FDisplay, screen);
+  if (!HoldsBitmapPixels(FVisual, FDepth)) {
+    XVisualInfo info{};
+    if (XMatchVisualInfo(FDisplay, screen, 24, TrueColor, &info) == 0 || !HoldsBitmapPixels(info.visual, 24))
+      throw ENoDisplay(std::string("display \"") + name + "\" shows no 24-bit colour");
+    FVisual = info.visual;
+    FDepth = 24;
+    FColormap = XCreateColormap(FDisplay, RootWindow(FDisplay, screen), FVisual, AllocNone);
+  }
+
+  FEventSource = g_source_new(&EventFuncs, sizeof(TEventSource));
+  auto* events = reinterpret_cast<TEventSource*>(FEventSource);
+  events->Backend = this;
+  events->Poll.fd = ConnectionNumber(FDisplay);
+  events->Poll.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
+  g_source_add_poll(FEventSource, &events->Poll);
+  g_source_set_can_recurse(FEventSource, TRUE);
+  g_source_attach(FEventSource, nullptr);
+
+  FSignals = std::make_unique<TTerminateSignals>([this] { Terminate(); });
+}
+
+void TX11Backend::DispatchPending() {
+  while (XPending(FDisplay) > 0) {
+    XEvent event;
+    XNextEvent(FDisplay, &event);
+    const auto target = FTargets.find(event.xany.window);
+    if (target != FTargets.end()) target->second->HandleEvent(event);
+  }
+}
+
+void TX11Backend::RunLoop() {
+  FQuit = false;
+  while (!FQuit) g_main_context_iteration(nullptr, TRUE);
+}
+
+void TX11Backend::QuitLoop() {
+  FQuit = true;
+  // A box of the toolkit's would keep the program waiting for a user who may not be there.
+  if (FTerminating && FToolkit != nullptr) FToolkit->TerminateRequested();
+  g_main_context_wakeup(nullptr);
+}
+
+void TX11Backend::Terminate() {
+  FTerminating = true;
+  Application->InputTerminateRequest();
+}
+
+TToolkit* TX11Backend::Toolkit() {
+  if (FToolkit == nullptr) FToolkit = LoadToolkit(true);
+  return FToolkit.get();
+}
+
+void TX11Backend::ShowErrorBox(const std::string& caption, const std::string& text) {
+  TToolkit* toolkit = nullptr;
+  try {
+    if (!FTerminating) toolkit = Toolkit();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
+  }
+  // Nobody left to read a box, or no box to show: the message is not lost all the same.
+  if (toolkit == nullptr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  else toolkit->ShowErrorBox(caption, text);
+}
+
+bool TX11Backend::ShowsClass(std::string_view className) const {
+  return className == "TImage" || className == "TTimer";
+}
+
+std::unique_ptr<TBackend> TX11Backend::FullBackend() { return LoadToolkit(false); }
+
+std::unique_ptr<TFormPeer> TX11Backend::CreateFormPeer(TForm& form) { return std::make_unique<TX11FormPeer>(form); }
+
+std::unique_ptr<TImagePeer> TX11Backend::CreateImagePeer(TImage& image) {
+  return std::make_unique<TX11ImagePeer>(image);
+}
+
+std::unique_ptr<TControlPeer> TX11Backend::CreateControlPeer(TControl&) { return nullptr; }
+
+std::unique_ptr<TPixelStore> TX11Backend::CreatePixelStore(int width, int height) {
+  return std::make_unique<TX11PixelStore>(width, height, std::max(width, 0) * 4, FDisplay);
+}
+
+std::uintptr_t TX11Backend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
+  return StartScheduledTimer(intervalMs, G_PRIORITY_DEFAULT, std::move(tick));
+}
+
+void TX11Backend::StopTimer(std::uintptr_t id) {
+  if (id != 0) g_source_remove(static_cast<guint>(id));
+}
+
+TRect TX11Backend::PrimaryMonitorRect() {
+  if (FDisplay == nullptr) return {};
+  const Window root = DefaultRootWindow(FDisplay);
+  TRect area = Bounds(0, 0, DisplayWidth(FDisplay, DefaultScreen(FDisplay)),
+                      DisplayHeight(FDisplay, DefaultScreen(FDisplay)));
+  int event = 0;
+  int error = 0;
+  if (XRRQueryExtension(FDisplay, &event, &error) == 0) return area;
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, root, True, &count);
+  // The primary monitor; the first one when none is marked primary.
+  for (int i = count - 1; i >= 0; --i) {
+    if (i == 0 || monitors[i].primary != 0)
+      area = Bounds(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
+    if (monitors[i].primary != 0) break;
+  }
+  if (monitors != nullptr) XRRFreeMonitors(monitors);
+  return area;
+}
+
+void TX11Backend::ShowApplicationWindow(bool show) {
+  FSkipTaskbar = !show;
+  for (const auto& [window, target] : FTargets) {
+    if (auto* form = dynamic_cast<TX11FormPeer*>(target)) form->ApplyStates();
+  }
+}
+
+THandle TX11Backend::GetForegroundWindow() { return FDisplay != nullptr ? ActiveWindowId(FDisplay) : 0; }
+
+void TX11Backend::SetForegroundWindow(THandle window) {
+  if (FDisplay != nullptr) RequestActivation(FDisplay, window);
+}
+
+bool TX11Backend::GetWindowRect(THandle window, TRect& rect) {
+  return FDisplay != nullptr && ForeignWindowRect(FDisplay, window, rect);
+}
+
+Atom TX11Backend::AtomOf(const char* name) {
+  Atom& atom = FAtoms[name];
+  if (atom == None) atom = XInternAtom(FDisplay, name, False);
+  return atom;
+}
+
+Cursor TX11Backend::BlankCursor() {
+  if (FBlankCursor != 0) return FBlankCursor;
+  const char nothing = 0;
+  const Pixmap pixmap = XCreateBitmapFromData(FDisplay, DefaultRootWindow(FDisplay), &nothing, 1, 1);
+  XColor black{};
+  FBlankCursor = XCreatePixmapCursor(FDisplay, pixmap, pixmap, &black, &black, 0, 0);
+  XFreePixmap(FDisplay, pixmap);
+  return FBlankCursor;
+}
+
+std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TX11Backend>(); }
+
+TX11Backend& X11Backend() { return static_cast<TX11Backend&>(Backend()); }

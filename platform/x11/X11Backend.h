@@ -1,0 +1,126 @@
+// The X11 backend: shows forms made of images, the full-screen saver and the preview inside a
+// host's window, with Xlib and MIT-SHM alone, on GLib's main loop, so that they start and run
+// like any X display mode. Everything else it leaves to the GTK backend, a module it loads when
+// needed: a form with dialog controls makes the program hand over to it (FullBackend), and its
+// error box is the toolkit's, shown as a guest on this backend's loop.
+//
+// Implemented features:
+//  [x] Start: no display gives ENoDisplay with a one-line reason; a lost display one line on
+//      standard error and status 1
+//  [x] Forms: borderless, stay-on-top, maximised over the primary monitor (RandR), caption,
+//      colour, close requests, size and position reports, keys as virtual-key codes
+//  [x] Full-screen forms take the keyboard and the pointer while shown
+//  [x] Forms inside a host window (TForm::ParentWindow): a child of it from the start of its
+//      life, filling it, following its size, no input or focus; the host destroying it closes
+//      the form quietly
+//  [x] Image control: frames straight on its window by rectangle, through shared memory where
+//      the server can read it; buttons, motion, hidden and hand cursors
+//  [x] Timers on a fixed schedule, never piling up
+//  [x] SIGTERM, SIGINT and SIGHUP close the main form the normal way
+//  [x] Foreign windows: active window, activation, geometry; every call on a foreign id inside
+//      an error trap
+//  [x] No task-bar button (skip-taskbar and skip-pager states on every form)
+//  [x] Error box: the GTK backend's, loaded with its module on first use
+//
+// Missing:
+//  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
+//  [ ] Native Wayland (it needs X11, XWayland there)
+//  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
+//  [ ] Other monitors than the primary one
+#pragma once
+
+#include <X11/Xlib.h>
+#include <glib.h>
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Backend.h"
+#include "platform/x11/GLibLoop.h"
+#include "platform/x11/X11Toolkit.h"
+
+// What a window of this backend does with the X events sent to it.
+class TX11EventTarget {
+ public:
+  virtual ~TX11EventTarget() = default;
+  virtual void HandleEvent(const XEvent& event) = 0;
+};
+
+class TX11Backend : public TBackend {
+ public:
+  TX11Backend();
+  ~TX11Backend() override;
+  TX11Backend(const TX11Backend&) = delete;
+  TX11Backend& operator=(const TX11Backend&) = delete;
+
+  void Initialize() override;
+  void RunLoop() override;
+  void QuitLoop() override;
+  void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  THandle ApplicationHandle() override { return 0; }
+
+  bool ShowsClass(std::string_view className) const override;
+  std::unique_ptr<TBackend> FullBackend() override;
+  std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override;
+  std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
+  std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) override;
+
+  std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
+  // No form this backend shows has text on it.
+  TRect RenderText(TBitmap&, const TFont&, bool, bool, int, int, const std::string&) override { return {}; }
+
+  std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
+  void StopTimer(std::uintptr_t id) override;
+  // No form this backend shows has a colour dialog.
+  bool RunColorDialog(TColor&, TForm*) override { return false; }
+
+  TRect PrimaryMonitorRect() override;
+  // X11 has no flag for it: the state is kept for whoever asks.
+  void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
+  bool ScreenSaverRunning() const { return FScreenSaverRunning; }
+  void ShowApplicationWindow(bool show) override;
+  THandle GetForegroundWindow() override;
+  // Only a dialog stays above a window the program disables, and the GTK backend shows those.
+  void EnableWindow(THandle, bool) override {}
+  void SetForegroundWindow(THandle window) override;
+  bool GetWindowRect(THandle window, TRect& rect) override;
+
+  // --- for the peers ---
+  Display* XDisplay() const { return FDisplay; }
+  Visual* XVisual() const { return FVisual; }
+  int Depth() const { return FDepth; }
+  Colormap XColormap() const { return FColormap; }
+  Atom AtomOf(const char* name);
+  // The X events of window go to target until it is forgotten.
+  void Listen(Window window, TX11EventTarget* target) { FTargets[window] = target; }
+  void Forget(Window window) { FTargets.erase(window); }
+  // Forms carry no task-bar button once the program hid its application window.
+  bool SkipTaskbar() const { return FSkipTaskbar; }
+  // A cursor that shows nothing.
+  Cursor BlankCursor();
+  // Hands every event that has arrived to its window's target.
+  void DispatchPending();
+
+ private:
+  void Terminate();
+  // The GTK backend as a guest of this one (its error box), loaded on first use.
+  TToolkit* Toolkit();
+
+  Display* FDisplay = nullptr;
+  Visual* FVisual = nullptr;
+  int FDepth = 0;
+  Colormap FColormap = 0;
+  Cursor FBlankCursor = 0;
+  GSource* FEventSource = nullptr;
+  std::unique_ptr<TTerminateSignals> FSignals;
+  std::unique_ptr<TToolkit> FToolkit;
+  std::unordered_map<Window, TX11EventTarget*> FTargets;
+  std::unordered_map<std::string_view, Atom> FAtoms;
+  bool FQuit = false;
+  bool FTerminating = false;
+  bool FScreenSaverRunning = false;
+  bool FSkipTaskbar = false;
+};
+
+TX11Backend& X11Backend();

@@ -1,0 +1,248 @@
+#include "platform/x11/X11FormPeer.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/x11/X11Keys.h"
+#include "platform/x11/X11WindowIcon.h"
+#include "platform/x11/X11Windows.h"
+
+namespace {
+
+// The grab may fail while another client still holds one (a menu, the host that started us).
+constexpr guint GrabRetryMs = 50;
+constexpr int GrabAttempts = 40;
+
+unsigned long PixelOf(TColor color) { return ColorToPixel(color); }
+
+}  // namespace
+
+TX11FormPeer::TX11FormPeer(TForm& form)
+    : FForm(form), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {
+  const TRect bounds = FForm.BoundsRect();
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = PixelOf(FForm.Color());
+  attributes.border_pixel = 0;
+  attributes.colormap = FBackend.XColormap();
+  attributes.event_mask = KeyPressMask | StructureNotifyMask;
+  FWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.Left, bounds.Top,
+                          static_cast<unsigned>(std::max(bounds.Width(), 1)),
+                          static_cast<unsigned>(std::max(bounds.Height(), 1)), 0, FBackend.Depth(), InputOutput,
+                          FBackend.XVisual(), CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+  FBackend.Listen(FWindow, this);
+
+  // Who we are, for window managers, pagers and tests: the class, our process, a close box
+  // that asks rather than kills.
+  XClassHint hint{const_cast<char*>("glimmerdust"), const_cast<char*>("Glimmerdust")};
+  XSetClassHint(FDisplay, FWindow, &hint);
+  const auto pid = static_cast<long>(getpid());
+  XChangeProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  Atom deleteWindow = FBackend.AtomOf("WM_DELETE_WINDOW");
+  XSetWMProtocols(FDisplay, FWindow, &deleteWindow, 1);
+  if (FForm.BorderStyle() == bsNone) {
+    // Motif hints: flags 2 (decorations given), decorations 0 (none).
+    const long motif[5] = {2, 0, 0, 0, 0};
+    const Atom atom = FBackend.AtomOf("_MOTIF_WM_HINTS");
+    XChangeProperty(FDisplay, FWindow, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(motif),
+                    5);
+  }
+  SetWindowIcon(FDisplay, FWindow);
+  SetInputHint(true);
+  ApplyCaption();
+  ApplyStates();
+  ApplyBounds();
+}
+
+TX11FormPeer::~TX11FormPeer() {
+  StopGrabbing();
+  FBackend.Forget(FWindow);
+  if (FHost != 0) {
+    FBackend.Forget(FHost);
+    XSelectInput(FDisplay, FHost, NoEventMask);
+  }
+  // Already gone with a host that destroyed it, maybe: the error is harmless.
+  XDestroyWindow(FDisplay, FWindow);
+  XFlush(FDisplay);
+}
+
+void TX11FormPeer::Changed(TPeerChange what) {
+  switch (what) {
+    case pcBounds:
+      ApplyBounds();
+      break;
+    case pcCaption:
+      ApplyCaption();
+      break;
+    case pcColor:
+      XSetWindowBackground(FDisplay, FWindow, PixelOf(FForm.Color()));
+      XClearWindow(FDisplay, FWindow);
+      break;
+    case pcParentWindow:
+      ApplyParentWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void TX11FormPeer::Show() {
+  ApplyStates();
+  XMapRaised(FDisplay, FWindow);
+  XFlush(FDisplay);
+}
+
+void TX11FormPeer::Hide() {
+  StopGrabbing();
+  XUnmapWindow(FDisplay, FWindow);
+  XFlush(FDisplay);
+}
+
+void TX11FormPeer::ApplyCaption() {
+  const std::string& caption = FForm.Caption();
+  XStoreName(FDisplay, FWindow, caption.c_str());
+  XChangeProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_NAME"), FBackend.AtomOf("UTF8_STRING"), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(caption.data()),
+                  static_cast<int>(caption.size()));
+}
+
+void TX11FormPeer::ApplyStates() {
+  if (FHost != 0) return;  // inside another window no window manager ever sees us
+  std::vector<Atom> states;
+  if (FForm.FormStyle() == fsStayOnTop) states.push_back(FBackend.AtomOf("_NET_WM_STATE_ABOVE"));
+  if (FForm.CoversScreen()) states.push_back(FBackend.AtomOf("_NET_WM_STATE_FULLSCREEN"));
+  if (FBackend.SkipTaskbar()) {
+    states.push_back(FBackend.AtomOf("_NET_WM_STATE_SKIP_TASKBAR"));
+    states.push_back(FBackend.AtomOf("_NET_WM_STATE_SKIP_PAGER"));
+  }
+  XChangeProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(states.data()), static_cast<int>(states.size()));
+}
+
+void TX11FormPeer::SetInputHint(bool input) {
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = input ? True : False;
+  hints.initial_state = NormalState;
+  XSetWMHints(FDisplay, FWindow, &hints);
+}
+
+void TX11FormPeer::ApplyBounds() {
+  const TRect bounds = FForm.BoundsRect();
+  const auto width = static_cast<unsigned>(std::max(bounds.Width(), 1));
+  const auto height = static_cast<unsigned>(std::max(bounds.Height(), 1));
+  // poDefault leaves the place to the window manager, or, inside a host, its top-left corner.
+  const bool placed = FForm.Position() != poDefault || FForm.CoversScreen();
+  if (FHost != 0) {
+    XMoveResizeWindow(FDisplay, FWindow, 0, 0, width, height);
+  } else if (placed) {
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    XSetWMNormalHints(FDisplay, FWindow, &hints);
+    XMoveResizeWindow(FDisplay, FWindow, bounds.Left, bounds.Top, width, height);
+  } else {
+    XResizeWindow(FDisplay, FWindow, width, height);
+  }
+}
+
+// A form joins one host window, once, before it shows; a host that names no window leaves it a
+// window of its own. Living in it, the form follows the host's size and takes no input: clicks
+// go through to the host, as over a picture.
+void TX11FormPeer::ApplyParentWindow() {
+  const auto host = static_cast<Window>(FForm.ParentWindow());
+  if (FHost != 0 || host == 0 || !PlausibleWindowId(host)) return;
+  {
+    TX11ErrorTrap trap(FDisplay);
+    XReparentWindow(FDisplay, FWindow, host, 0, 0);
+    XSelectInput(FDisplay, host, StructureNotifyMask);
+    if (trap.Failed()) return;  // the host went meanwhile
+  }
+  FHost = host;
+  FBackend.Listen(FHost, this);
+  XShapeCombineRectangles(FDisplay, FWindow, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+  SetInputHint(false);
+  XDeleteProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_STATE"));
+  ApplyBounds();
+}
+
+bool TX11FormPeer::TryGrab() {
+  if (XGrabKeyboard(FDisplay, FWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) return false;
+  // Owner events: our own windows (the image, an error box) still get their input.
+  if (XGrabPointer(FDisplay, FWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                   GrabModeAsync, None, None, CurrentTime) != GrabSuccess) {
+    XUngrabKeyboard(FDisplay, CurrentTime);
+    return false;
+  }
+  FGrabbed = true;
+  return true;
+}
+
+gboolean TX11FormPeer::RetryGrab(gpointer self) {
+  auto* peer = static_cast<TX11FormPeer*>(self);
+  if (peer->TryGrab() || ++peer->FGrabAttempts >= GrabAttempts) {
+    peer->FGrabRetry = 0;
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+void TX11FormPeer::StopGrabbing() {
+  if (FGrabRetry != 0) g_source_remove(FGrabRetry);
+  FGrabRetry = 0;
+  if (!FGrabbed) return;
+  FGrabbed = false;
+  XUngrabPointer(FDisplay, CurrentTime);
+  XUngrabKeyboard(FDisplay, CurrentTime);
+  XFlush(FDisplay);
+}
+
+void TX11FormPeer::HandleEvent(const XEvent& event) {
+  switch (event.type) {
+    case ConfigureNotify:
+      if (event.xconfigure.window == FHost) {
+        FForm.InputParentWindowResized(event.xconfigure.width, event.xconfigure.height);
+        break;
+      }
+      // A window manager's frame makes our own coordinates relative to it; its synthetic
+      // reports give the place on the screen.
+      if (event.xconfigure.send_event || !FFramed) FForm.InputMoved(event.xconfigure.x, event.xconfigure.y);
+      FForm.InputResize(event.xconfigure.width, event.xconfigure.height);
+      break;
+    case ReparentNotify:
+      FFramed = FHost == 0 && event.xreparent.parent != DefaultRootWindow(FDisplay);
+      break;
+    case MapNotify:
+      if (!FForm.CoversScreen() || FGrabbed || FGrabRetry != 0) break;
+      FGrabAttempts = 0;
+      if (!TryGrab()) FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, this);
+      break;
+    case UnmapNotify:
+      StopGrabbing();
+      break;
+    case DestroyNotify:
+      // The host destroyed its window, and ours with it.
+      if (!FLost) {
+        FLost = true;
+        FForm.InputWindowLost();
+      }
+      break;
+    case ClientMessage:
+      if (static_cast<Atom>(event.xclient.data.l[0]) == FBackend.AtomOf("WM_DELETE_WINDOW")) {
+        // The core decides: the form's window procedure may close it, or not.
+        TMessage message;
+        message.Msg = WM_CLOSE;
+        FForm.Perform(message);
+      }
+      break;
+    case KeyPress:
+      FForm.InputKey(VirtualKeyOf(FDisplay, event.xkey), ShiftStateOf(event.xkey.state));
+      break;
+    default:
+      break;
+  }
+}
