@@ -29,6 +29,9 @@ void TParticles::OnFrameTimer(TObject*) { DrawFrame(); }
 
 namespace {
 
+// Spans of at most this many pixels are erased with stores in place.
+constexpr int ShortSpan = 16;
+
 struct TBandRange {
   int First = 0;
   int Last = 0;  // just past the last band; equal to First when the glow shows in none
@@ -105,7 +108,17 @@ void TParticles::EraseOldDiscs(const TRect& drawnByOthers) {
   auto erase = [&](int row, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, width);
-    if (from < to) std::memset(bitmap.ScanLine(row) + from, 0, static_cast<std::size_t>(to - from) * 4);
+    if (from >= to) return;
+    std::uint32_t* pixels = bitmap.ScanLine(row) + from;
+    const int count = to - from;
+    // A moving dot's crescents are a few pixels wide: stores in place beat a call for each.
+    if (count > ShortSpan) {
+      std::memset(pixels, 0, static_cast<std::size_t>(count) * 4);
+      return;
+    }
+    for (int x = 0; x < ShortSpan; ++x) {
+      if (x < count) pixels[x] = 0;
+    }
   };
   for (std::size_t i = 0; i < LastCenters.size(); ++i) {
     const TPoint old = LastCenters[i];
