@@ -15,4 +15,4 @@ inline constexpr std::size_t MaxPresentRects = 256;
 // rectangles as they are where they are few and far apart; neighbours in a horizontal band of
 // the surface merged, the nearest first, where that saves a rectangle for little more area or
 // where the band holds many; the whole surface where the pieces would cost half as much.
-std::vector<TRect> CoalesceDamage(const std::vector<TRect>& damage, const TRect& surface);
+std::vector<TRect> CoalesceDamage(std::vector<TRect> damage, const TRect& surface);

@@ -1,6 +1,7 @@
 #include "platform/ExtCtrls.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/Application.h"
@@ -30,9 +31,11 @@ void TImage::BitmapChanged(const TRect& rect) {
 void TImage::PresentChanges() {
   if (FDamage.empty()) return;
   // The peer NewPeer made.
-  if (auto* peer = dynamic_cast<TImagePeer*>(Peer()))
-    peer->Present(CoalesceDamage(FDamage, {0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()}));
-  FDamage.clear();
+  if (auto* peer = dynamic_cast<TImagePeer*>(Peer())) {
+    FDamage = CoalesceDamage(std::move(FDamage), {0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()});
+    peer->Present(FDamage);
+  }
+  FDamage.clear();  // keeps its storage for the next frame
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
