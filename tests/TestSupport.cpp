@@ -4,7 +4,9 @@
 #include <iterator>
 #include <random>
 
+#include "engine/TParticles.h"
 #include "platform/Random.h"
+#include "platform/SysUtils.h"
 
 TTempFolder::TTempFolder(const std::string& prefix) {
   std::random_device entropy;
@@ -65,6 +67,15 @@ void HeadlessTest::WriteSettingsBytes(const std::vector<unsigned char>& bytes) c
 std::vector<unsigned char> HeadlessTest::ReadSettingsBytes() const {
   std::ifstream file(SettingsPath(), std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string SaveResult(TParticles& particles) {
+  try {
+    particles.SaveSettings();
+    return "saved";
+  } catch (const EFCreateError& error) {
+    return error.what();
+  }
 }
 
 std::uint32_t PixelAt(TBitmap& bitmap, int x, int y) { return bitmap.ScanLine(y)[x]; }

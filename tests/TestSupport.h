@@ -67,5 +67,9 @@ class TUnopenableFile {
 #endif
 };
 
+class TParticles;
+// "saved", or the message of the error the save raised.
+std::string SaveResult(TParticles& particles);
+
 std::uint32_t PixelAt(TBitmap& bitmap, int x, int y);
 std::vector<std::uint32_t> Snapshot(TBitmap& bitmap);

@@ -33,15 +33,6 @@ const Bytes NewSettings = {0xFF, 0, 0, 0, 0, 0, 0, 0, 0xF4, 0x01, 0, 0};
 // What a system without a settings file saves: green, random colours on, 100 particles.
 const Bytes DefaultSettings = {0, 0xFF, 0, 0, 1, 0, 0, 0, 100, 0, 0, 0};
 
-std::string SaveResult(TParticles& particles) {
-  try {
-    particles.SaveSettings();
-    return "saved";
-  } catch (const EFCreateError& error) {
-    return error.what();
-  }
-}
-
 Bytes ReadBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};

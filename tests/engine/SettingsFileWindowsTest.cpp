@@ -134,15 +134,6 @@ std::string SystemText(DWORD code) {
   return sentence;
 }
 
-std::string SaveResult(TParticles& particles) {
-  try {
-    particles.SaveSettings();
-    return "saved";
-  } catch (const EFCreateError& error) {
-    return error.what();
-  }
-}
-
 // Windows refuses to write a read-only file, so the save refuses it too (Wine, run as root,
 // would let the write through: the attribute is what counts).
 TEST_F(SettingsFileTest, AReadOnlyFileIsRefusedNotReplaced) {
