@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -18,14 +19,15 @@ constexpr TFaceSubstitute Substitutes[] = {
     {"MS Sans Serif", "Liberation Sans,sans-serif"},
 };
 
-}  // namespace
-
+// The family list pango is given for a face name, e.g. "Times New Roman,Liberation Serif,serif".
 std::string FontFamilies(const std::string& name) {
   for (const TFaceSubstitute& substitute : Substitutes) {
     if (g_ascii_strcasecmp(name.c_str(), substitute.Face) == 0) return name + "," + substitute.Families;
   }
   return name + ",sans-serif";
 }
+
+}  // namespace
 
 PangoFontDescription* NewPangoFont(const TFont& font) {
   PangoFontDescription* description = pango_font_description_new();

@@ -5,11 +5,7 @@
 
 #include <pango/pango.h>
 
-#include <string>
-
 #include "platform/Graphics.h"
 
-// The family list pango is given for a face name, e.g. "Times New Roman,Liberation Serif,serif".
-std::string FontFamilies(const std::string& name);
 // font in whole pixels at the program's 96 dpi; free it with pango_font_description_free.
 PangoFontDescription* NewPangoFont(const TFont& font);

@@ -23,10 +23,6 @@ namespace {
 // sent to it fails, and that must never end the program.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
-}  // namespace
-
-namespace {
-
 // GLib watches the connection; Xlib may also hold events it has read already.
 struct TEventSource {
   GSource Source;
@@ -184,11 +180,10 @@ TRect TX11Backend::PrimaryMonitorRect() {
   int count = 0;
   XRRMonitorInfo* monitors = XRRGetMonitors(FDisplay, root, True, &count);
   // The primary monitor; the first one when none is marked primary.
-  for (int i = count - 1; i >= 0; --i) {
-    if (i == 0 || monitors[i].primary != 0)
-      area = Bounds(monitors[i].x, monitors[i].y, monitors[i].width, monitors[i].height);
-    if (monitors[i].primary != 0) break;
-  }
+  int chosen = 0;
+  while (chosen < count && monitors[chosen].primary == 0) ++chosen;
+  if (chosen == count) chosen = 0;
+  if (count > 0) area = Bounds(monitors[chosen].x, monitors[chosen].y, monitors[chosen].width, monitors[chosen].height);
   if (monitors != nullptr) XRRFreeMonitors(monitors);
   return area;
 }

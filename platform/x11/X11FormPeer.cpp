@@ -18,15 +18,13 @@ namespace {
 constexpr guint GrabRetryMs = 50;
 constexpr int GrabAttempts = 40;
 
-unsigned long PixelOf(TColor color) { return ColorToPixel(color); }
-
 }  // namespace
 
 TX11FormPeer::TX11FormPeer(TForm& form)
     : FForm(form), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {
   const TRect bounds = FForm.BoundsRect();
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = PixelOf(FForm.Color());
+  attributes.background_pixel = ColorToPixel(FForm.Color());
   attributes.border_pixel = 0;
   attributes.colormap = FBackend.XColormap();
   attributes.event_mask = KeyPressMask | StructureNotifyMask;
@@ -80,7 +78,7 @@ void TX11FormPeer::Changed(TPeerChange what) {
       ApplyCaption();
       break;
     case pcColor:
-      XSetWindowBackground(FDisplay, FWindow, PixelOf(FForm.Color()));
+      XSetWindowBackground(FDisplay, FWindow, ColorToPixel(FForm.Color()));
       XClearWindow(FDisplay, FWindow);
       break;
     case pcParentWindow:
