@@ -55,13 +55,14 @@ void FillBlack(TBitmap& bitmap, const TRect& rect) {
 
 void TParticles::DrawFrame() {
   TCanvas* canvas = Image->Canvas();
-  const TRect drawnByOthers = canvas->TakeDrawnArea();
+  canvas->TakeDrawnAreas(DrawnByOthers);
   // As a whole clear through the canvas leaves it; the rows are cleared directly below.
   canvas->Brush.Color = clBlack;
   canvas->Pen.Color = clBlack;
 
   // Erasing costs about as much per pixel as clearing; overlapping rectangles cost twice.
-  long long erase = Area(drawnByOthers);
+  long long erase = 0;
+  for (const TRect& drawn : DrawnByOthers) erase += Area(drawn);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
   const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) ||
                         2 * erase >= Area(Surface());
@@ -72,7 +73,7 @@ void TParticles::DrawFrame() {
     for (TParticle* particle : Items) particle->Move();
     return;
   }
-  EraseOldDiscs(drawnByOthers);
+  EraseOldDiscs();
   ReportChanges(false);
   for (TParticle* particle : Items) particle->Step(UseRandomColor ? particle->GetColor() : Color);
 }
@@ -96,10 +97,12 @@ void TParticles::ClearAndPaintInBands() {
 // A particle paints every pixel of its disc, so what it covers now needs no erasing: of its
 // last disc only the part outside its new one is erased, row by row (a moving dot leaves two
 // thin crescents). All erasing comes before any painting, as in a whole clear.
-void TParticles::EraseOldDiscs(const TRect& drawnByOthers) {
+void TParticles::EraseOldDiscs() {
   TBitmap& bitmap = Image->Picture.Bitmap;
-  FillBlack(bitmap, drawnByOthers);
-  if (!drawnByOthers.IsEmpty()) bitmap.Changed(drawnByOthers);
+  for (const TRect& drawn : DrawnByOthers) {
+    FillBlack(bitmap, drawn);
+    bitmap.Changed(drawn);
+  }
   // The old discs are reported together with the new ones.
   const int r = LastRadius;
   const TRect surface = Surface();

@@ -66,7 +66,7 @@ class TParticles {
   // Only what is not black becomes black (the last frame's discs and what others drew since):
   // with every disc painted after, the same bitmap as a whole clear, for far less work when
   // the discs cover little of the surface.
-  void EraseOldDiscs(const TRect& drawnByOthers);
+  void EraseOldDiscs();
   // Tells the bitmap what this frame changes: each disc's old and new place, as one rectangle
   // where they overlap (a particle moves a few pixels), or the whole surface.
   void ReportChanges(bool wholeSurface);
@@ -101,6 +101,8 @@ class TParticles {
   std::vector<TPoint> LastCenters;
   int LastRadius = 0;
   std::vector<TRect> LastDiscs;
+  // What others drew over the bitmap since the last frame (the dialog's credits, a line each).
+  std::vector<TRect> DrawnByOthers;
   // For the radius of the surface's height: HalfWidths[dy] = w, where row dy away from a
   // centre holds columns X - w ... X + w of the disc.
   std::vector<int> HalfWidths;

@@ -45,12 +45,34 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   Drawn(Intersect(drawn, {0, 0, Bitmap.Width(), Bitmap.Height()}));
 }
 
+namespace {
+
+// More separate things than a window draws over a frame (the dialog draws six lines).
+constexpr std::size_t MaxDrawnAreas = 16;
+
+bool Contains(const TRect& outer, const TRect& inner) { return Intersect(outer, inner) == inner; }
+
+}  // namespace
+
 void TCanvas::Drawn(const TRect& area) {
   if (area.IsEmpty()) return;
-  FDrawnArea = Union(FDrawnArea, area);
   Bitmap.Changed(area);
+  for (const TRect& known : FDrawnAreas) {
+    if (Contains(known, area)) return;
+  }
+  std::erase_if(FDrawnAreas, [&](const TRect& known) { return Contains(area, known); });
+  FDrawnAreas.push_back(area);
+  if (FDrawnAreas.size() <= MaxDrawnAreas) return;
+  TRect bounds;
+  for (const TRect& known : FDrawnAreas) bounds = Union(bounds, known);
+  FDrawnAreas.assign(1, bounds);
 }
 
-TRect TCanvas::TakeDrawnArea() {
-  return Intersect(std::exchange(FDrawnArea, TRect{}), {0, 0, Bitmap.Width(), Bitmap.Height()});
+void TCanvas::TakeDrawnAreas(std::vector<TRect>& areas) {
+  areas.clear();
+  std::swap(areas, FDrawnAreas);
+  // The bitmap may have shrunk since.
+  const TRect surface{0, 0, Bitmap.Width(), Bitmap.Height()};
+  for (TRect& area : areas) area = Intersect(area, surface);
+  std::erase_if(areas, [](const TRect& area) { return area.IsEmpty(); });
 }

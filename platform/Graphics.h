@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -70,16 +71,17 @@ class TCanvas {
   // The canvas stands for the bitmap's device context.
   TCanvas* Handle() { return this; }
 
-  // The bounds of everything drawn through this canvas since the last call, clipped to the
-  // bitmap, as a device context accumulates them: what a painter that writes the rows itself
-  // did not draw.
-  TRect TakeDrawnArea();
+  // What was drawn through this canvas since the last call, clipped to the bitmap: what a
+  // painter that writes the rows itself did not draw. One rectangle for each thing drawn (the
+  // bounds of all of them once there are many), so text lines far apart leave the rows between
+  // them out. Swapped into areas, which keeps its storage for the next call.
+  void TakeDrawnAreas(std::vector<TRect>& areas);
 
  private:
   void Drawn(const TRect& area);
 
   TBitmap& Bitmap;
-  TRect FDrawnArea;
+  std::vector<TRect> FDrawnAreas;
 };
 
 class TBitmap {

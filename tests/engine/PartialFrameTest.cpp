@@ -104,4 +104,26 @@ TEST_F(PartialFrameTest, ASteadyFrameShowsOnlyTheDiscs) {
   EXPECT_LT(shown, 1920LL * 1080 / 10);  // 100 discs of 20 x 20, each erased and drawn: under 4 %
 }
 
+// Lines of text far apart (a title and a footer) are erased and shown line by line: the rows
+// between them are neither cleared nor sent to the screen again.
+TEST_F(PartialFrameTest, TextFarApartIsErasedAndShownLineByLine) {
+  Form->SetBounds(0, 0, 1920, 1080);
+  TParticles particles(Image, true);
+  particles.Resize();
+  Headless().AdvanceTime(2 * TParticles::FrameInterval);
+  THeadlessBackend::Present(*Image);
+  TCanvas* canvas = Image->Canvas();
+  canvas->Font.Color = clWhite;
+  canvas->TransparentText = true;
+  for (int y : {10, 1000}) canvas->TextOut(100, y, std::string(100, 'x'));
+  THeadlessBackend::Present(*Image);
+  const auto expected = LiteralFrame(*Image, particles);
+  Headless().AdvanceTime(TParticles::FrameInterval);
+  long long shown = 0;
+  for (const TRect& rect : THeadlessBackend::PendingRects(*Image)) shown += Area(rect);
+  EXPECT_LT(shown, 1920LL * 1080 / 10);  // the discs and two lines, not the 1000 rows between
+  THeadlessBackend::Present(*Image);
+  EXPECT_EQ(THeadlessBackend::PresentedPixels(*Image), expected);
+}
+
 }  // namespace
