@@ -29,9 +29,6 @@ void MoveInParent(const TControl& control, GtkWidget* widget) {
   gtk_widget_set_size_request(widget, std::max(control.Width(), 1), std::max(control.Height(), 1));
 }
 
-void SetSourceColor(cairo_t* cr, TColor color) {
-  cairo_set_source_rgb(cr, (color & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0, ((color >> 16) & 0xFF) / 255.0);
-}
 
 void ApplyCursor(GtkWidget* widget, TCursor cursor) {
   GdkWindow* window = gtk_widget_get_window(widget);

@@ -6,6 +6,7 @@
 
 #include "platform/Backend.h"
 #include "platform/Controls.h"
+#include "platform/gtk/CairoColor.h"
 
 // A peer whose control holds children (forms, panels): where their widgets go.
 class TGtkContainer {
@@ -14,8 +15,6 @@ class TGtkContainer {
   virtual GtkLayout* ChildArea() = 0;
 };
 
-// Sets cr's source to a TColor (0x00BBGGRR).
-void SetSourceColor(cairo_t* cr, TColor color);
 // Shows the control's cursor over widget's window (blank for crNone, a hand for crHandPoint);
 // does nothing before the window exists, so callers apply it again on realize.
 void ApplyCursor(GtkWidget* widget, TCursor cursor);

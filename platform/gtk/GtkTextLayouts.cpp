@@ -20,7 +20,12 @@ void TGtkTextLayouts::Clear() {
   FLayouts.clear();
 }
 
-const TGtkTextLayouts::TLayout& TGtkTextLayouts::Get(const TFont& font, const std::string& text) {
+const TGtkTextStamp& TGtkTextLayouts::TLayout::StampIn(TColor color) {
+  if (Stamp == nullptr || Stamp->Color() != color) Stamp = std::make_unique<TGtkTextStamp>(Layout, color);
+  return *Stamp;
+}
+
+TGtkTextLayouts::TLayout& TGtkTextLayouts::Get(const TFont& font, const std::string& text) {
   const std::string key = font.Name + '\n' + std::to_string(font.CharacterHeight(96)) + '\n' +
                           std::to_string(font.Style) + '\n' + text;
   if (const auto found = FLayouts.find(key); found != FLayouts.end()) return found->second;
@@ -43,6 +48,6 @@ const TGtkTextLayouts::TLayout& TGtkTextLayouts::Get(const TFont& font, const st
   gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
   pango_layout_set_text(layout.Layout, valid, -1);
   g_free(valid);
-  pango_layout_get_pixel_extents(layout.Layout, &layout.Ink, &layout.Logical);
-  return FLayouts.emplace(key, layout).first->second;
+  pango_layout_get_pixel_extents(layout.Layout, nullptr, &layout.Logical);
+  return FLayouts.emplace(key, std::move(layout)).first->second;
 }
