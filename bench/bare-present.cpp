@@ -1,9 +1,12 @@
 // The floor for showing a whole frame: a full-screen form whose image is never drawn into,
 // only marked changed every 40 ms so that the backend presents all of it again. What the
-// saver costs above this is the particles' own work. Any key, or SIGTERM, ends it.
+// saver costs above this is the particles' own work. With --pixel only one pixel is marked
+// changed: the floor for showing any frame at all (a tick, a request, a round trip). Any key,
+// or SIGTERM, ends it.
 #include <cstdio>
 
 #include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "platform/Entry.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -43,7 +46,9 @@ class TBareForm : public TForm {
     Image1->Canvas()->FillRect(Image1->ClientRect());
   }
   void FormKeyDown(TObject*, Word&, TShiftState) { Close(); }
-  void Timer1Timer(TObject*) { Image1->Picture.Bitmap.Changed(); }
+  void Timer1Timer(TObject*) { Image1->Picture.Bitmap.Changed(OnePixel ? TRect{0, 0, 1, 1} : TRect{}); }
+
+  bool OnePixel = false;
 };
 
 TBareForm* BareForm = nullptr;
@@ -55,6 +60,7 @@ int ProgramMain() {
     Application->Initialize();
     Application->Title = "bare-present";
     Application->CreateForm(BareForm);
+    BareForm->OnePixel = ParamCount() >= 1 && ParamStr(1) == "--pixel";
     Application->Run();
   } catch (const ENoDisplay& error) {
     std::fprintf(stderr, "bare-present: %s\n", error.what());

@@ -4,7 +4,8 @@
 # For each screen size, ROUNDS rounds; in each round every case runs in turn under a fresh
 # Xvfb for SECONDS_PER_RUN seconds: "glimmerdust /s" with the default settings and with 1000
 # particles, the settings dialog, bare_present (a window that shows an unchanged whole frame
-# every 40 ms: the floor for showing whole frames), and the display modes of Debian's
+# every 40 ms: the floor for showing whole frames; with --pixel one pixel of it: the floor for
+# showing any frame), and the display modes of Debian's
 # xscreensaver-data-extra named in PEERS in a window of the same size. The CPU time of the
 # program and of the X server comes from /proc (utime + stime), sampled once the window shows
 # and again at the end. Prints, per case, the median CPU seconds per second with the rounds'
@@ -97,7 +98,7 @@ measure() {
 printf '\x00\xff\x00\x00\x01\x00\x00\x00\xe8\x03\x00\x00' >"$work/thousand.ini"
 
 cases=("glimmerdust /s (defaults)" "glimmerdust /s (1000 particles)" "settings dialog (defaults)"
-       "bare_present (whole frame, 40 ms)")
+       "bare_present (whole frame, 40 ms)" "bare_present --pixel (1 pixel, 40 ms)")
 for peer in $peers; do cases+=("$peer"); done
 
 run_case() {
@@ -107,6 +108,7 @@ run_case() {
     "glimmerdust /s (1000 particles)") measure "$size" "$work/thousand.ini" "$saver" /s ;;
     "settings dialog (defaults)") measure "$size" - "$saver" /c ;;
     "bare_present (whole frame, 40 ms)") measure "$size" - "$bare" ;;
+    "bare_present --pixel (1 pixel, 40 ms)") measure "$size" - "$bare" --pixel ;;
     *) measure "$size" - "$peer_dir/$name" -window -geometry "${size}+0+0" ;;
   esac
 }
