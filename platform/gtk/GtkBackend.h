@@ -13,7 +13,7 @@
 //      hidden and hand cursors
 //  [x] Timers on a fixed schedule below GDK's redraw priority, never piling up
 //  [x] Error box with the error icon, colour chooser
-//  [x] Text with pango at 96 dpi, each text laid out once
+//  [x] Text with pango at 96 dpi, each text laid out and drawn once, then stamped
 //  [x] SIGTERM, SIGINT and SIGHUP close the main form the normal way (as a guest: the host's)
 //  [x] Foreign windows: active window, "disable" as transient-for and modal, activation,
 //      geometry; every call on a foreign id inside an X error trap
