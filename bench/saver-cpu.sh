@@ -7,8 +7,9 @@
 # every 40 ms: the floor for showing whole frames; with --pixel one pixel of it: the floor for
 # showing any frame), and the display modes of Debian's
 # xscreensaver-data-extra named in PEERS in a window of the same size. The CPU time of the
-# program and of the X server comes from /proc (utime + stime), sampled once the window shows
-# and again at the end. Prints, per case, the median CPU seconds per second with the rounds'
+# program and of the X server comes from /proc (each thread's schedstat, in nanoseconds: the
+# 10 ms clock ticks of utime + stime are too coarse for figures this small), sampled once the
+# window shows and again at the end. Prints, per case, the median CPU seconds per second with the rounds'
 # range, and its ratio to the lightest peer of the same round (median and range of the ratios).
 #
 # Usage: bench/saver-cpu.sh [BUILD_DIR]
@@ -47,8 +48,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a CPU, all threads of process $1 together.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
 now_ns() { date +%s%N; }
 
 wait_for() {
@@ -80,9 +81,9 @@ measure() {
   sleep 1
 
   local c0 x0 t0 c1 x1 t1
-  c0=$(cpu_ticks "$client_pid") x0=$(cpu_ticks "$xvfb_pid") t0=$(now_ns)
+  c0=$(cpu_ns "$client_pid") x0=$(cpu_ns "$xvfb_pid") t0=$(now_ns)
   sleep "$duration"
-  c1=$(cpu_ticks "$client_pid") x1=$(cpu_ticks "$xvfb_pid") t1=$(now_ns)
+  c1=$(cpu_ns "$client_pid") x1=$(cpu_ns "$xvfb_pid") t1=$(now_ns)
 
   kill -TERM "$client_pid"
   wait "$client_pid" || true
@@ -90,8 +91,8 @@ measure() {
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
-  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) -v hz="$ticks_per_second" \
-    'BEGIN { s = t / 1e9; printf "%.5f %.5f %.5f\n", (c + x) / hz / s, c / hz / s, x / hz / s }'
+  awk -v c=$((c1 - c0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
+    'BEGIN { printf "%.5f %.5f %.5f\n", (c + x) / t, c / t, x / t }'
 }
 
 # Random colours on, 1000 particles.
