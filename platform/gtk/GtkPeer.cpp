@@ -29,7 +29,6 @@ void MoveInParent(const TControl& control, GtkWidget* widget) {
   gtk_widget_set_size_request(widget, std::max(control.Width(), 1), std::max(control.Height(), 1));
 }
 
-
 void ApplyCursor(GtkWidget* widget, TCursor cursor) {
   GdkWindow* window = gtk_widget_get_window(widget);
   if (window == nullptr) return;

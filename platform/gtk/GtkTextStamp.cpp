@@ -47,12 +47,7 @@ TGtkTextStamp::TGtkTextStamp(PangoLayout* layout, TColor color)
   const int height = ink.height + 2 * Margin;
   // In white, the pixels are the glyphs' coverage.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_t* cr = cairo_create(surface);
-  SetSourceColor(cr, clWhite);
-  cairo_move_to(cr, Margin - ink.x, Margin - ink.y);
-  pango_cairo_show_layout(cr, FLayout);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
+  DrawWithCairo(surface, Margin - ink.x, Margin - ink.y, clWhite);
   // Without a stamp cairo draws the text each time, somewhere in these bounds.
   const TRect unstamped = Bounds(ink.x - Margin, ink.y - Margin, width, height);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -104,7 +99,7 @@ TGtkTextStamp::~TGtkTextStamp() { g_object_unref(FLayout); }
 void TGtkTextStamp::Draw(cairo_surface_t* target, int originX, int originY) const {
   const cairo_format_t format = cairo_image_surface_get_format(target);
   if (FPixels.empty() || (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)) {
-    if (!FInk.IsEmpty()) DrawWithCairo(target, originX, originY);
+    if (!FInk.IsEmpty()) DrawWithCairo(target, originX, originY, FColor);
     return;
   }
   const TRect place{FInk.Left + originX, FInk.Top + originY, FInk.Right + originX, FInk.Bottom + originY};
@@ -122,11 +117,11 @@ void TGtkTextStamp::Draw(cairo_surface_t* target, int originX, int originY) cons
   }
 }
 
-void TGtkTextStamp::DrawWithCairo(cairo_surface_t* target, int originX, int originY) const {
+void TGtkTextStamp::DrawWithCairo(cairo_surface_t* target, int originX, int originY, TColor color) const {
   // The rows may have been written since cairo last looked at them.
   cairo_surface_mark_dirty(target);
   cairo_t* cr = cairo_create(target);
-  SetSourceColor(cr, FColor);
+  SetSourceColor(cr, color);
   cairo_move_to(cr, originX, originY);
   pango_cairo_show_layout(cr, FLayout);
   cairo_destroy(cr);

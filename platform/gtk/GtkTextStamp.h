@@ -26,7 +26,8 @@ class TGtkTextStamp {
   void Draw(cairo_surface_t* target, int originX, int originY) const;
 
  private:
-  void DrawWithCairo(cairo_surface_t* target, int originX, int originY) const;
+  // The glyphs as cairo draws them, in color.
+  void DrawWithCairo(cairo_surface_t* target, int originX, int originY, TColor color) const;
 
   PangoLayout* FLayout;
   TColor FColor;

@@ -51,6 +51,20 @@ class PartialFrameTest : public HeadlessTest {
     }
   }
 
+  // The first frames of a full-HD surface, drawn and on the screen: the next ones are steady.
+  void ShowFirstFullHdFrames(TParticles& particles) {
+    particles.Resize();
+    Headless().AdvanceTime(2 * TParticles::FrameInterval);
+    THeadlessBackend::Present(*Image);
+  }
+
+  // The pixels the next present sends to the screen.
+  long long PendingArea() {
+    long long shown = 0;
+    for (const TRect& rect : THeadlessBackend::PendingRects(*Image)) shown += Area(rect);
+    return shown;
+  }
+
   TForm* Form = nullptr;
   TImage* Image = nullptr;
 };
@@ -94,12 +108,9 @@ TEST_F(PartialFrameTest, WhatIsShownAddsUpToTheBitmapAfterEveryFrame) {
 TEST_F(PartialFrameTest, ASteadyFrameShowsOnlyTheDiscs) {
   Form->SetBounds(0, 0, 1920, 1080);
   TParticles particles(Image, true);
-  particles.Resize();
-  Headless().AdvanceTime(2 * TParticles::FrameInterval);
-  THeadlessBackend::Present(*Image);
+  ShowFirstFullHdFrames(particles);
   Headless().AdvanceTime(TParticles::FrameInterval);
-  long long shown = 0;
-  for (const TRect& rect : THeadlessBackend::PendingRects(*Image)) shown += Area(rect);
+  const long long shown = PendingArea();
   EXPECT_GT(shown, 0);
   EXPECT_LT(shown, 1920LL * 1080 / 10);  // 100 discs of 20 x 20, each erased and drawn: under 4 %
 }
@@ -109,9 +120,7 @@ TEST_F(PartialFrameTest, ASteadyFrameShowsOnlyTheDiscs) {
 TEST_F(PartialFrameTest, TextFarApartIsErasedAndShownLineByLine) {
   Form->SetBounds(0, 0, 1920, 1080);
   TParticles particles(Image, true);
-  particles.Resize();
-  Headless().AdvanceTime(2 * TParticles::FrameInterval);
-  THeadlessBackend::Present(*Image);
+  ShowFirstFullHdFrames(particles);
   TCanvas* canvas = Image->Canvas();
   canvas->Font.Color = clWhite;
   canvas->TransparentText = true;
@@ -119,9 +128,7 @@ TEST_F(PartialFrameTest, TextFarApartIsErasedAndShownLineByLine) {
   THeadlessBackend::Present(*Image);
   const auto expected = LiteralFrame(*Image, particles);
   Headless().AdvanceTime(TParticles::FrameInterval);
-  long long shown = 0;
-  for (const TRect& rect : THeadlessBackend::PendingRects(*Image)) shown += Area(rect);
-  EXPECT_LT(shown, 1920LL * 1080 / 10);  // the discs and two lines, not the 1000 rows between
+  EXPECT_LT(PendingArea(), 1920LL * 1080 / 10);  // the discs and two lines, not the 1000 rows between
   THeadlessBackend::Present(*Image);
   EXPECT_EQ(THeadlessBackend::PresentedPixels(*Image), expected);
 }
