@@ -8,11 +8,20 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/x11/X11ImagePeer.h"
 #include "platform/x11/X11Keys.h"
 #include "platform/x11/X11WindowIcon.h"
 #include "platform/x11/X11Windows.h"
 
 namespace {
+
+// The images of a form are windows inside the form's: they are made once it is.
+void RealizeImages(const TControl& control, Window formWindow) {
+  for (TControl* child : control.Controls()) {
+    if (auto* image = dynamic_cast<TX11ImagePeer*>(child->Peer())) image->Realize(formWindow);
+    RealizeImages(*child, formWindow);
+  }
+}
 
 // The grab may fail while another client still holds one (a menu, the host that started us).
 constexpr guint GrabRetryMs = 50;
@@ -21,21 +30,74 @@ constexpr int GrabAttempts = 40;
 }  // namespace
 
 TX11FormPeer::TX11FormPeer(TForm& form)
-    : FForm(form), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {
+    : FForm(form), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {}
+
+TX11FormPeer::~TX11FormPeer() {
+  StopGrabbing();
+  if (FHost != 0) {
+    FBackend.Forget(FHost);
+    XSelectInput(FDisplay, FHost, NoEventMask);
+  }
+  if (FWindow == 0) return;
+  FBackend.Forget(FWindow);
+  // Already gone with a host that destroyed it, maybe: the error is harmless.
+  XDestroyWindow(FDisplay, FWindow);
+  XFlush(FDisplay);
+}
+
+Window TX11FormPeer::XWindow() {
+  Realize();
+  return FWindow;
+}
+
+void TX11FormPeer::Realize() {
+  if (FWindow != 0 || FLost) return;
+  const auto host = static_cast<Window>(FForm.ParentWindow());
+  const bool inHost = host != 0 && PlausibleWindowId(host);
+  if (inHost) {
+    TX11ErrorTrap trap(FDisplay);
+    const Window window = CreateWindow(host);
+    XSelectInput(FDisplay, host, StructureNotifyMask);
+    if (trap.Failed()) {
+      // The host went meanwhile: there is nowhere to show the form, and no stray window either.
+      FLost = true;
+      FForm.InputWindowLost();
+      return;
+    }
+    FWindow = window;
+  } else {
+    FWindow = CreateWindow(DefaultRootWindow(FDisplay));
+  }
+  FBackend.Listen(FWindow, this);
+  SetIdentity();
+  if (inHost) {
+    JoinHost(host);
+  } else {
+    SetInputHint(true);
+    ApplyStates();
+    // Made with its bounds already: a request now would be the window manager's to delay.
+    if (Placed()) SetPlacementHints();
+  }
+  RealizeImages(FForm, FWindow);
+}
+
+Window TX11FormPeer::CreateWindow(Window parent) {
   const TRect bounds = FForm.BoundsRect();
+  const bool inHost = parent != DefaultRootWindow(FDisplay);
   XSetWindowAttributes attributes{};
   attributes.background_pixel = ColorToPixel(FForm.Color());
   attributes.border_pixel = 0;
   attributes.colormap = FBackend.XColormap();
   attributes.event_mask = KeyPressMask | StructureNotifyMask;
-  FWindow = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), bounds.Left, bounds.Top,
-                          static_cast<unsigned>(std::max(bounds.Width(), 1)),
-                          static_cast<unsigned>(std::max(bounds.Height(), 1)), 0, FBackend.Depth(), InputOutput,
-                          FBackend.XVisual(), CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
-  FBackend.Listen(FWindow, this);
+  return XCreateWindow(FDisplay, parent, inHost ? 0 : bounds.Left, inHost ? 0 : bounds.Top,
+                       static_cast<unsigned>(std::max(bounds.Width(), 1)),
+                       static_cast<unsigned>(std::max(bounds.Height(), 1)), 0, FBackend.Depth(), InputOutput,
+                       FBackend.XVisual(), CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes);
+}
 
-  // Who we are, for window managers, pagers and tests: the class, our process, a close box
-  // that asks rather than kills.
+// Who we are, for window managers, pagers and tests: the class, our process, a close box that
+// asks rather than kills.
+void TX11FormPeer::SetIdentity() {
   XClassHint hint{const_cast<char*>("glimmerdust"), const_cast<char*>("Glimmerdust")};
   XSetClassHint(FDisplay, FWindow, &hint);
   const auto pid = static_cast<long>(getpid());
@@ -51,25 +113,11 @@ TX11FormPeer::TX11FormPeer(TForm& form)
                     5);
   }
   SetWindowIcon(FDisplay, FWindow);
-  SetInputHint(true);
   ApplyCaption();
-  ApplyStates();
-  ApplyBounds();
-}
-
-TX11FormPeer::~TX11FormPeer() {
-  StopGrabbing();
-  FBackend.Forget(FWindow);
-  if (FHost != 0) {
-    FBackend.Forget(FHost);
-    XSelectInput(FDisplay, FHost, NoEventMask);
-  }
-  // Already gone with a host that destroyed it, maybe: the error is harmless.
-  XDestroyWindow(FDisplay, FWindow);
-  XFlush(FDisplay);
 }
 
 void TX11FormPeer::Changed(TPeerChange what) {
+  if (FWindow == 0) return;  // made with the form's state when it first shows
   switch (what) {
     case pcBounds:
       ApplyBounds();
@@ -90,6 +138,8 @@ void TX11FormPeer::Changed(TPeerChange what) {
 }
 
 void TX11FormPeer::Show() {
+  Realize();
+  if (FWindow == 0) return;
   ApplyStates();
   XMapRaised(FDisplay, FWindow);
   XFlush(FDisplay);
@@ -97,6 +147,7 @@ void TX11FormPeer::Show() {
 
 void TX11FormPeer::Hide() {
   StopGrabbing();
+  if (FWindow == 0) return;
   XUnmapWindow(FDisplay, FWindow);
   XFlush(FDisplay);
 }
@@ -110,7 +161,7 @@ void TX11FormPeer::ApplyCaption() {
 }
 
 void TX11FormPeer::ApplyStates() {
-  if (FHost != 0) return;  // inside another window no window manager ever sees us
+  if (FWindow == 0 || FHost != 0) return;  // inside another window no window manager ever sees us
   std::vector<Atom> states;
   if (FForm.FormStyle() == fsStayOnTop) states.push_back(FBackend.AtomOf("_NET_WM_STATE_ABOVE"));
   if (FForm.CoversScreen()) states.push_back(FBackend.AtomOf("_NET_WM_STATE_FULLSCREEN"));
@@ -130,27 +181,31 @@ void TX11FormPeer::SetInputHint(bool input) {
   XSetWMHints(FDisplay, FWindow, &hints);
 }
 
+// poDefault leaves the place to the window manager, or, inside a host, its top-left corner.
+bool TX11FormPeer::Placed() const { return FForm.Position() != poDefault || FForm.CoversScreen(); }
+
+void TX11FormPeer::SetPlacementHints() {
+  XSizeHints hints{};
+  hints.flags = USPosition | USSize;
+  XSetWMNormalHints(FDisplay, FWindow, &hints);
+}
+
 void TX11FormPeer::ApplyBounds() {
   const TRect bounds = FForm.BoundsRect();
   const auto width = static_cast<unsigned>(std::max(bounds.Width(), 1));
   const auto height = static_cast<unsigned>(std::max(bounds.Height(), 1));
-  // poDefault leaves the place to the window manager, or, inside a host, its top-left corner.
-  const bool placed = FForm.Position() != poDefault || FForm.CoversScreen();
   if (FHost != 0) {
     XMoveResizeWindow(FDisplay, FWindow, 0, 0, width, height);
-  } else if (placed) {
-    XSizeHints hints{};
-    hints.flags = USPosition | USSize;
-    XSetWMNormalHints(FDisplay, FWindow, &hints);
+  } else if (Placed()) {
+    SetPlacementHints();
     XMoveResizeWindow(FDisplay, FWindow, bounds.Left, bounds.Top, width, height);
   } else {
     XResizeWindow(FDisplay, FWindow, width, height);
   }
 }
 
-// A form joins one host window, once, before it shows; a host that names no window leaves it a
-// window of its own. Living in it, the form follows the host's size and takes no input: clicks
-// go through to the host, as over a picture.
+// A form shown already joins a host it is given later, once; a host that names no window
+// leaves it a window of its own.
 void TX11FormPeer::ApplyParentWindow() {
   const auto host = static_cast<Window>(FForm.ParentWindow());
   if (FHost != 0 || host == 0 || !PlausibleWindowId(host)) return;
@@ -160,11 +215,17 @@ void TX11FormPeer::ApplyParentWindow() {
     XSelectInput(FDisplay, host, StructureNotifyMask);
     if (trap.Failed()) return;  // the host went meanwhile
   }
+  XDeleteProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_STATE"));
+  JoinHost(host);
+}
+
+// Living in a host, the form fills it, follows its size and takes no input: clicks go through
+// to the host, as over a picture.
+void TX11FormPeer::JoinHost(Window host) {
   FHost = host;
   FBackend.Listen(FHost, this);
   XShapeCombineRectangles(FDisplay, FWindow, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
   SetInputHint(false);
-  XDeleteProperty(FDisplay, FWindow, FBackend.AtomOf("_NET_WM_STATE"));
   ApplyBounds();
 }
 

@@ -1,6 +1,8 @@
-// A form: a top-level X window, or a child of another program's window once the form has a
-// ParentWindow. Reports close requests, sizes, places and keys back to the core; a form that
-// covers the screen takes the keyboard and the pointer while it shows.
+// A form: a top-level X window, or a child of another program's window when the form has a
+// ParentWindow. The window is made when the form first shows, so that a form given a host
+// before then is born inside it: a top-level window would be the window manager's to move and
+// resize, at whatever moment it chooses. Reports close requests, sizes, places and keys back
+// to the core; a form that covers the screen takes the keyboard and the pointer while it shows.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,18 +21,27 @@ class TX11FormPeer : public TFormPeer, public TX11EventTarget {
   void Changed(TPeerChange what) override;
   void Show() override;
   void Hide() override;
+  // 0 until the form first shows.
   THandle NativeHandle() const override { return FWindow; }
   // None: the forms this backend shows have no frame, and a window manager places the client
   // area where it is asked to.
   TRect FrameMargins() const override { return {}; }
   void HandleEvent(const XEvent& event) override;
 
-  Window XWindow() const { return FWindow; }
+  // The window, made now if it was not yet (0: it could not be made, and the form is closing).
+  Window XWindow();
+  bool Realized() const { return FWindow != 0; }
   // Re-reads the window states the window manager is asked for: above, full screen, no
   // task-bar button.
   void ApplyStates();
 
  private:
+  void Realize();
+  Window CreateWindow(Window parent);
+  void SetIdentity();
+  void JoinHost(Window host);
+  bool Placed() const;
+  void SetPlacementHints();
   void ApplyBounds();
   void ApplyCaption();
   void ApplyParentWindow();

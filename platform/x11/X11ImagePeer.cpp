@@ -9,9 +9,13 @@
 #include "platform/x11/X11Keys.h"
 
 TX11ImagePeer::TX11ImagePeer(TImage& image) : FImage(image), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {
-  const TForm* form = GetParentForm(FImage);
-  const auto* formPeer = form != nullptr ? dynamic_cast<const TX11FormPeer*>(form->Peer()) : nullptr;
-  const Window parent = formPeer != nullptr ? formPeer->XWindow() : DefaultRootWindow(FDisplay);
+  TForm* form = GetParentForm(FImage);
+  auto* formPeer = form != nullptr ? dynamic_cast<TX11FormPeer*>(form->Peer()) : nullptr;
+  if (formPeer != nullptr && formPeer->Realized()) Realize(formPeer->XWindow());
+}
+
+void TX11ImagePeer::Realize(Window formWindow) {
+  if (FWindow != 0) return;
   const TRect bounds = FImage.BoundsRect();
   XSetWindowAttributes attributes{};
   // No background: every exposed pixel is painted here, so nothing flickers.
@@ -19,7 +23,8 @@ TX11ImagePeer::TX11ImagePeer(TImage& image) : FImage(image), FBackend(X11Backend
   attributes.border_pixel = 0;
   attributes.colormap = FBackend.XColormap();
   attributes.event_mask = ExposureMask | ButtonPressMask | PointerMotionMask | KeyPressMask;
-  FWindow = XCreateWindow(FDisplay, parent, bounds.Left, bounds.Top, static_cast<unsigned>(std::max(bounds.Width(), 1)),
+  FWindow = XCreateWindow(FDisplay, formWindow, bounds.Left, bounds.Top,
+                          static_cast<unsigned>(std::max(bounds.Width(), 1)),
                           static_cast<unsigned>(std::max(bounds.Height(), 1)), 0, FBackend.Depth(), InputOutput,
                           FBackend.XVisual(), CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   FBackend.Listen(FWindow, this);
@@ -29,12 +34,14 @@ TX11ImagePeer::TX11ImagePeer(TImage& image) : FImage(image), FBackend(X11Backend
 }
 
 TX11ImagePeer::~TX11ImagePeer() {
+  if (FWindow == 0) return;
   FPresenter.Unbind();
   FBackend.Forget(FWindow);
   XDestroyWindow(FDisplay, FWindow);
 }
 
 void TX11ImagePeer::Changed(TPeerChange what) {
+  if (FWindow == 0) return;  // made with the image's state along with its form's window
   switch (what) {
     case pcBounds:
       ApplyBounds();

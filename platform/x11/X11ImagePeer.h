@@ -1,5 +1,5 @@
 // The image control: a child window of its form's that shows the bitmap straight from its
-// memory, and reports buttons, motion and keys.
+// memory, and reports buttons, motion and keys. Its window is made along with the form's.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -17,6 +17,8 @@ class TX11ImagePeer : public TImagePeer, public TX11EventTarget {
   TX11ImagePeer(const TX11ImagePeer&) = delete;
   TX11ImagePeer& operator=(const TX11ImagePeer&) = delete;
 
+  // Makes the window inside the form's; nothing is shown before.
+  void Realize(Window formWindow);
   void Changed(TPeerChange what) override;
   void Present(const std::vector<TRect>& rects) override;
   void HandleEvent(const XEvent& event) override;

@@ -3,7 +3,12 @@
 
 E2E_WORK=""
 XVFB_PID=""
+WM_PID=""
 PROGRAM_PID=""
+
+# The desktop the window cases run on: "none" (a bare X server) or "openbox", a real window
+# manager that frames, places and stacks windows as users' desktops do.
+E2E_WINDOW_MANAGER=${E2E_WINDOW_MANAGER:-none}
 
 fail() {
   echo "FAIL: $*" >&2
@@ -25,6 +30,11 @@ require_tools() {
 
 e2e_cleanup() {
   if [[ -n $PROGRAM_PID ]]; then kill -KILL "$PROGRAM_PID" 2>/dev/null || true; fi
+  if [[ -n $WM_PID ]]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+    WM_PID=""
+  fi
   if [[ -n $XVFB_PID ]]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -60,7 +70,18 @@ start_xvfb() {
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
   wait_until 20 "the X server to answer" xwininfo -root
+  [[ $E2E_WINDOW_MANAGER == none ]] || start_window_manager "$E2E_WINDOW_MANAGER"
 }
+
+# start_window_manager COMMAND...: a window manager on the display, once it manages the screen
+# (it says so with _NET_SUPPORTING_WM_CHECK on the root window).
+start_window_manager() {
+  HOME=$E2E_WORK "$@" >"$E2E_WORK/wm.log" 2>&1 &
+  WM_PID=$!
+  wait_until 20 "the window manager $1 to start" window_manager_running
+}
+
+window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
 # write_settings HEX...: the settings file beside the program, one byte per argument.
 write_settings() {
@@ -134,6 +155,17 @@ expect_running() {
 program_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
 
 program_window_shown() { [[ -n $(program_window) ]]; }
+
+# toplevel_of WINDOW: the root's child that holds WINDOW: a window manager's frame around it,
+# or the window itself.
+toplevel_of() {
+  local window=$1 parent root
+  root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+  while parent=$(xwininfo -id "$window" -tree | awk '/Parent window id:/ {print $4}') && [[ -n $parent && $((parent)) != $((root)) ]]; do
+    window=$parent
+  done
+  echo "$window"
+}
 
 # start_saver: the full-screen saver, shown and settled (first frames drawn, input grabbed).
 start_saver() {

@@ -25,15 +25,18 @@ covers_screen() {
   grep -q "Width: 1920$" <<<"$info" || fail "window not 1920 wide: $info"
   grep -q "Height: 1080$" <<<"$info" || fail "window not 1080 high: $info"
   grep -q "Map State: IsViewable" <<<"$info" || fail "window not viewable: $info"
-  # xwininfo lists the root's children topmost first: ours is the first one shown.
-  local child topmost=""
+  # xwininfo lists the root's children topmost first: ours is the first one shown (a window
+  # manager's own off-screen check window aside).
+  local child topmost="" check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK | awk '/window id/ {print $NF}')
   for child in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    [[ -n $check && $((child)) == $((check)) ]] && continue
     if xwininfo -id "$child" | grep -q "Map State: IsViewable"; then
       topmost=$child
       break
     fi
   done
-  [[ -n $topmost && $((topmost)) == $((window)) ]] || fail "window $window is not the topmost one shown ($topmost)"
+  [[ -n $topmost && $((topmost)) == $(($(toplevel_of "$window"))) ]] || fail "window $window is not the topmost one shown ($topmost)"
   state=$(xprop -id "$window" _NET_WM_STATE)
   for hint in _NET_WM_STATE_ABOVE _NET_WM_STATE_FULLSCREEN _NET_WM_STATE_SKIP_TASKBAR; do
     grep -q "$hint" <<<"$state" || fail "no $hint in: $state"
