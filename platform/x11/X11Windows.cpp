@@ -45,7 +45,9 @@ bool ForeignWindowRect(Display* display, THandle id, TRect& rect) {
   const auto window = static_cast<Window>(id);
   const bool ok = XGetWindowAttributes(display, window, &attributes) != 0 &&
                   XTranslateCoordinates(display, window, attributes.root, 0, 0, &left, &top, &child) != 0;
-  if (!ok || trap.Failed() || attributes.c_class == InputOnly) return false;
+  // A window on another screen of the display cannot hold ours either.
+  if (!ok || trap.Failed() || attributes.c_class == InputOnly || attributes.root != DefaultRootWindow(display))
+    return false;
   rect = Bounds(left, top, attributes.width, attributes.height);
   return true;
 }

@@ -24,8 +24,9 @@ class TX11ErrorTrap {
 
 // X window ids are 29-bit numbers; anything else names no window.
 bool PlausibleWindowId(THandle id);
-// The window's area in root coordinates; false when id names no window that can show
-// anything (an InputOnly window has no pixels of its own).
+// The window's area in root coordinates; false when id names no window that could hold one of
+// ours: none at all, one that shows nothing (an InputOnly window has no pixels of its own), or
+// one on another screen of the display than the default one, where our windows live.
 bool ForeignWindowRect(Display* display, THandle id, TRect& rect);
 // _NET_ACTIVE_WINDOW when a window manager keeps it, else the input focus; 0 when none.
 THandle ActiveWindowId(Display* display);

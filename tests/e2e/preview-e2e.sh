@@ -224,19 +224,37 @@ dismiss_error_box() {
   xdotool windowfocus --sync "$box" key Return
 }
 
-# A number that names no window: one error box, then the program ends. The id is one the
-# host's connection could use but does not (a freed one could name the program's own window).
-no_such_window() {
-  start_xvfb
-  start_host
-  start_program /p $((HOST_ID + 4096))
+# expect_no_place_for_preview ID: the preview cannot live in ID: one error box, no other window
+# of the program's anywhere, and once the box is dismissed the program ends.
+expect_no_place_for_preview() {
+  start_program /p "$1"
   wait_until 20 "the error box" error_box_shown
   sleep 0.5
   [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
-  [[ -z $(program_window) || $(program_window) == $(error_boxes) ]] || fail "a window other than the error box shows"
+  local window
+  for window in $(xdotool search --onlyvisible --class glimmerdust 2>/dev/null); do
+    [[ $window == $(error_boxes) ]] || fail "a window other than the error box shows: $(xwininfo -id "$window")"
+  done
   dismiss_error_box
   expect_exit 0 "the error box was dismissed"
   [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+}
+
+# A number that names no window. The id is one the host's connection could use but does not
+# (a freed one could name the program's own window).
+no_such_window() {
+  start_xvfb
+  start_host
+  expect_no_place_for_preview $((HOST_ID + 4096))
+}
+
+# A host on another screen of the display than the one the program draws on: our window
+# cannot go into it.
+host_on_another_screen() {
+  start_xvfb -screen 1 640x480x24
+  local display=$DISPLAY
+  DISPLAY=$display.1 start_host
+  DISPLAY=$display.0 expect_no_place_for_preview "$HOST_ID"
 }
 
 # Killed at any moment (here while an error box waits, or while it animates), the program
@@ -291,17 +309,7 @@ no_shared_memory_extension() {
 input_only_window() {
   start_xvfb
   start_host --input-only
-  start_program /p "$HOST_ID"
-  wait_until 20 "the error box" error_box_shown
-  sleep 0.5
-  [[ $(error_boxes | wc -l) == 1 ]] || fail "more than one error box"
-  local window
-  for window in $(xdotool search --onlyvisible --class glimmerdust 2>/dev/null); do
-    [[ $window == $(error_boxes) ]] || fail "a window other than the error box shows: $(xwininfo -id "$window")"
-  done
-  dismiss_error_box
-  expect_exit 0 "the error box was dismissed"
-  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+  expect_no_place_for_preview "$HOST_ID"
 }
 
 # An id of thousands of digits: the error box quotes only its start and fits on the screen.
@@ -444,6 +452,7 @@ case $case_name in
   bad-settings-stays-black) bad_settings_stays_black ;;
   fifo-settings-fail-at-once) fifo_settings_fail_at_once ;;
   no-such-window) no_such_window ;;
+  host-on-another-screen) host_on_another_screen ;;
   not-a-number) not_a_number ;;
   light-start) light_start ;;
   follows-host-size) follows_host_size ;;
