@@ -75,4 +75,14 @@ void Close(FileHandle file);
 // The final target of a path that is a symbolic link; the path itself otherwise.
 std::string FollowLinks(const std::string& path);
 
+#ifndef _WIN32
+// A signal that asked the program to stop (SIGTERM, SIGINT, SIGHUP) and that it caught to end
+// cleanly: once it has, it ends by that same signal, so that whoever started it sees how it
+// ended (a screen-saver host logs any other end as abnormal).
+void NoteStopSignal(int signal);
+// Ends the process by the noted signal, with the signal's default action; returns when no
+// signal was noted.
+void EndByNotedStopSignal();
+#endif
+
 }  // namespace Os

@@ -229,4 +229,27 @@ std::string FollowLinks(const std::string& path) {
   return current;
 }
 
+namespace {
+
+volatile sig_atomic_t NotedStopSignal = 0;
+
+}  // namespace
+
+void NoteStopSignal(int signal) { NotedStopSignal = signal; }
+
+void EndByNotedStopSignal() {
+  const int signal = NotedStopSignal;
+  if (signal == 0) return;
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  // GLib's handler may have left it blocked.
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
 }  // namespace Os

@@ -5,6 +5,8 @@
 
 #include <csignal>
 
+#include "platform/os/Os.h"
+
 namespace {
 
 struct TScheduledTimer {
@@ -29,8 +31,16 @@ void FinalizeTimer(GSource* source) { delete reinterpret_cast<TScheduledTimer*>(
 
 GSourceFuncs TimerFuncs = {nullptr, nullptr, DispatchTimer, FinalizeTimer, nullptr, nullptr};
 
-gboolean OnSignal(gpointer onTerminate) {
-  (*static_cast<std::function<void()>*>(onTerminate))();
+// One for each signal watched: the program ends by the signal that stopped it.
+struct TSignalWatch {
+  int Signal;
+  std::function<void()>* OnTerminate;
+};
+
+gboolean OnSignal(gpointer data) {
+  const auto* watch = static_cast<const TSignalWatch*>(data);
+  Os::NoteStopSignal(watch->Signal);
+  (*watch->OnTerminate)();
   return G_SOURCE_CONTINUE;
 }
 
@@ -51,7 +61,11 @@ unsigned StartScheduledTimer(unsigned intervalMs, int priority, std::function<vo
 
 TTerminateSignals::TTerminateSignals(std::function<void()> onTerminate) : FOnTerminate(std::move(onTerminate)) {
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
-  for (int i = 0; i < 3; ++i) FSources[i] = g_unix_signal_add(signals[i], OnSignal, &FOnTerminate);
+  for (int i = 0; i < 3; ++i) {
+    auto* watch = new TSignalWatch{signals[i], &FOnTerminate};
+    FSources[i] = g_unix_signal_add_full(G_PRIORITY_DEFAULT, signals[i], OnSignal, watch,
+                                         [](gpointer data) { delete static_cast<TSignalWatch*>(data); });
+  }
 }
 
 TTerminateSignals::~TTerminateSignals() {

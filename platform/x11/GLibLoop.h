@@ -10,7 +10,8 @@
 unsigned StartScheduledTimer(unsigned intervalMs, int priority, std::function<void()> tick);
 
 // While it exists, SIGTERM, SIGINT and SIGHUP (screen-saver hosts end savers with SIGTERM and
-// wait) call onTerminate from the loop, never from the signal handler itself.
+// wait) call onTerminate from the loop, never from the signal handler itself, and the program
+// ends by the signal once it has cleaned up (Os::NoteStopSignal).
 class TTerminateSignals {
  public:
   explicit TTerminateSignals(std::function<void()> onTerminate);

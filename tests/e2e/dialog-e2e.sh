@@ -36,7 +36,7 @@ owned_by_active_window() {
 
   # Closing it from outside ends the program normally; the other program is left alone.
   kill -s TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM to the dialog"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM to the dialog"
   kill -0 "$HOST_PID" 2>/dev/null || fail "the other program ended too"
 }
 
@@ -48,7 +48,7 @@ no_active_window() {
   xprop -id "$(program_window)" WM_TRANSIENT_FOR | grep -q "not found" || fail "the dialog is transient for a window"
   xprop -id "$(program_window)" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL && fail "the dialog is modal"
   kill -s TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM to the dialog"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM to the dialog"
 }
 
 case $case_name in

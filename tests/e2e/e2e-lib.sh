@@ -138,6 +138,10 @@ program_running() {
 
 program_ended() { ! program_running; }
 
+# The status a shell gives a program that SIGTERM ended: the program cleans up, then ends by
+# the signal, as its host expects.
+ENDED_BY_SIGTERM=$((128 + 15))
+
 # expect_exit CODE WHY: the program ends, within a generous bound, with CODE.
 expect_exit() {
   local expected=$1 why=$2 code=0

@@ -62,11 +62,12 @@ start_preview() {
 now() { date +%s.%N; }
 seconds_since() { awk -v s="$1" -v e="$(now)" 'BEGIN { printf "%.3f", e - s }'; }
 
-# expect_quick_exit WHY: the program ends with 0; prints how long it took. The bound is
-# generous (a loaded machine); what matters is that it ends by itself, not after a timeout.
+# expect_quick_exit CODE START WHY: the program ends with CODE; prints how long it took. The
+# bound is generous (a loaded machine); what matters is that it ends by itself, not after a
+# timeout.
 expect_quick_exit() {
-  local start=$1 why=$2
-  expect_exit 0 "$why"
+  local code=$1 start=$2 why=$3
+  expect_exit "$code" "$why"
   note "ended $(seconds_since "$start") s after $why"
   [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error after $why"
   if pgrep -f "$E2E_WORK/glimmerdust" >/dev/null; then fail "a process of the program is left after $why"; fi
@@ -122,7 +123,7 @@ child_with_host_size() {
     import -window "$HOST_ID" "$E2E_WORK/host.png"
     check_red_cover "$E2E_WORK/host.png"
     kill -TERM "$PROGRAM_PID"
-    expect_exit 0 "SIGTERM"
+    expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
     host_command quit
     wait "$HOST_PID" || true
     HOST_PID=""
@@ -151,7 +152,7 @@ delete_window_ends() {
   start=$(now)
   host_command delete
   expect_host_line sent
-  expect_quick_exit "$start" "WM_DELETE_WINDOW"
+  expect_quick_exit 0 "$start" "WM_DELETE_WINDOW"
 }
 
 host_destroyed_ends() {
@@ -162,7 +163,7 @@ host_destroyed_ends() {
   start=$(now)
   host_command destroy
   expect_host_line destroyed
-  expect_quick_exit "$start" "the host destroyed its window"
+  expect_quick_exit 0 "$start" "the host destroyed its window"
 }
 
 sigterm_ends() {
@@ -172,7 +173,7 @@ sigterm_ends() {
   local start
   start=$(now)
   kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$start" "SIGTERM"
+  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM"
 }
 
 # The settings cannot be read: one error box (a window of its own, shown while the window is
@@ -197,7 +198,7 @@ bad_settings_stays_black() {
   local start
   start=$(now)
   kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$start" "SIGTERM"
+  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM"
 }
 
 # A FIFO in the settings file's place, which would wait for a writer: the error box at once,
@@ -211,7 +212,7 @@ fifo_settings_fail_at_once() {
   local start
   start=$(now)
   kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$start" "SIGTERM with the error box open"
+  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM with the error box open"
 }
 
 # The error display: a dialog of its own titled with the application title.
@@ -301,7 +302,7 @@ no_shared_memory_extension() {
   [[ $changed =~ ^[0-9]+$ && $changed -gt 0 ]] || fail "the preview does not move ($changed)"
   [[ -z $(segments_of "$PROGRAM_PID") ]] || fail "segments made: $(segments_of "$PROGRAM_PID")"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
 }
 
 # An InputOnly window shows nothing and can hold no window that does: it is no window to show
@@ -323,7 +324,7 @@ long_id_box_fits() {
   note "the error box is $width pixels wide at x $x"
   ((x >= 0 && x + width <= 1920)) || fail "the error box does not fit on the screen: $width wide at x $x"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM with the error box open"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 }
 
 # Not a number: the conversion error, then an ordinary borderless window of the design size.
@@ -343,7 +344,7 @@ not_a_number() {
   grep -q "Parent window id: .*(the root window)" < <(xwininfo -id "$window" -tree) || fail "not a window of its own"
   xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
 }
 
 # Like an X display mode, in a bare X session without a session bus: no toolkit loaded, the
@@ -361,7 +362,7 @@ light_start() {
   expect_light "$PROGRAM_PID"
   expect_window_icon "$(preview_window)"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
   host_command quit
   wait "$HOST_PID" || true
   HOST_PID=""
@@ -392,7 +393,7 @@ follows_host_size() {
   check_red_cover "$E2E_WORK/host.png"
   note "$beyond red pixels beyond the first 152 columns"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
 }
 
 # The installed launcher, as the hosts run it (tests/packaging checks the entry that names it):
@@ -420,7 +421,7 @@ launcher_draws_in_window() {
   [[ $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline") == "$PROGRAM /p $(printf '0x%x' "$HOST_ID") " ]] ||
     fail "the launcher ran: $(tr '\0' ' ' <"/proc/$PROGRAM_PID/cmdline")"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM to the launched program"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM to the launched program"
 
   XSCREENSAVER_WINDOW="\$(touch $E2E_WORK/evaluated) 1;touch $E2E_WORK/evaluated" \
     "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
@@ -428,7 +429,7 @@ launcher_draws_in_window() {
   wait_until 20 "the conversion error box" error_box_shown
   [[ ! -e $E2E_WORK/evaluated ]] || fail "the launcher evaluated XSCREENSAVER_WINDOW"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM with the error box open"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 
   # No window named (xautolock, xss-lock): the full-screen saver, ended by a key.
   env -u XSCREENSAVER_WINDOW "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &

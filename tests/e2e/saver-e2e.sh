@@ -167,7 +167,7 @@ signals_end() {
     start_saver
     started=$(date +%s%N)
     kill -s "$signal" "$PROGRAM_PID"
-    expect_exit 0 "SIG$signal"
+    expect_exit $((128 + $(kill -l "$signal"))) "SIG$signal"
     ended=$(date +%s%N)
     note "SIG$signal: ended in $(((ended - started) / 1000000)) ms"
     [[ ! -s $E2E_WORK/stderr ]] || fail "SIG$signal left messages on standard error"
@@ -215,7 +215,7 @@ light_start() {
   expect_light "$PROGRAM_PID"
   expect_window_icon "$(program_window)"
   kill -TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
   sleep 1
   expect_nothing_left
 }

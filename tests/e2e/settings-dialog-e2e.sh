@@ -484,7 +484,7 @@ save_fails_case() {
   leftovers=$(find "$E2E_WORK" -maxdepth 1 -name 'Glimmerdust.ini?*')
   [[ -z $leftovers ]] || fail "a failed save left $leftovers"
   kill -s TERM "$PROGRAM_PID"
-  expect_exit 0 "SIGTERM with the error box open"
+  expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 }
 
 # A click on the swatch opens the colour chooser; cancelling it changes nothing.
