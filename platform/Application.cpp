@@ -23,6 +23,12 @@ void TApplication::InputTerminateRequest() {
   else Terminate();
 }
 
+void TApplication::InputScreenChanged() {
+  for (TComponent* component : Components()) {
+    if (auto* form = dynamic_cast<TForm*>(component)) form->InputScreenChanged();
+  }
+}
+
 void TApplication::Terminate() {
   FTerminated = true;
   Backend().QuitLoop();

@@ -39,6 +39,9 @@ class TApplication : public TComponent {
   // The system asks the program to end (a signal, a session ending): the main form closes
   // the normal way, so its handlers run.
   void InputTerminateRequest();
+  // The screen took a new size, or its monitors changed: every form that covers the screen
+  // covers the primary monitor as it is now.
+  void InputScreenChanged();
 
   // Shows the main form, then runs the message loop until it closes.
   void Run();

@@ -62,8 +62,7 @@ void TForm::Show() {
   FShowing = true;
   if (OnShow) Application->Dispatch([this] { OnShow(this); });
   if (CoversScreen()) {
-    const TRect screen = Backend().PrimaryMonitorRect();
-    SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
+    CoverPrimaryMonitor();
   } else if (FPosition == poScreenCenter) {
     // The whole window is centred, its frame included, as a user sees it.
     const TRect screen = Backend().PrimaryMonitorRect();
@@ -78,6 +77,11 @@ void TForm::Show() {
     const std::vector<TControl*> order = FocusOrder();
     if (!order.empty()) SetActiveControl(order.front());
   }
+}
+
+void TForm::CoverPrimaryMonitor() {
+  const TRect screen = Backend().PrimaryMonitorRect();
+  SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
 }
 
 void TForm::Close() {
@@ -134,6 +138,10 @@ void TForm::InputResize(int width, int height) { UpdateBounds(Bounds(Left(), Top
 void TForm::InputMoved(int left, int top) { UpdateBounds(Bounds(left, top, Width(), Height()), false); }
 
 void TForm::InputWindowLost() { Close(); }
+
+void TForm::InputScreenChanged() {
+  if (FShowing && CoversScreen()) CoverPrimaryMonitor();
+}
 
 void TForm::InputParentWindowResized(int width, int height) { SetBounds(Left(), Top(), width, height); }
 

@@ -94,6 +94,8 @@ class TForm : public TControl {
   void InputMoved(int left, int top);
   // The window system destroyed the native window (its host went away): the form closes.
   void InputWindowLost();
+  // The screen or its monitors changed (TApplication::InputScreenChanged).
+  void InputScreenChanged();
   // The window the form lives in (ParentWindow) took a new size: the form fills it again.
   void InputParentWindowResized(int width, int height);
 
@@ -111,6 +113,7 @@ class TForm : public TControl {
 
  private:
   TFormPeer* FormPeer() const;
+  void CoverPrimaryMonitor();
   bool InputDialogKey(Word key, TShiftState shift);
   // Gives control the focus in the core's eyes; the buttons whose Active changes hear of it.
   void Focus(TControl* control);

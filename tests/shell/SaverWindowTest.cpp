@@ -123,4 +123,31 @@ TEST_F(SaverWindowTest, ResizeReRandomisesAgainstTheNewSize) {
   EXPECT_EQ(Form1->Image1->Picture.Bitmap.Height(), 200);
 }
 
+// The screen grows, shrinks or moves its primary monitor (a resolution change, a monitor
+// plugged in): the saver covers the primary monitor as it is now, with a bitmap of its size
+// and every dot re-randomised within it.
+TEST_F(SaverWindowTest, FollowsThePrimaryMonitorWhenTheScreenChanges) {
+  Headless().Screen = {0, 0, 800, 600};
+  Open();
+  for (const TRect screen : {TRect{0, 0, 1920, 1200}, TRect{1920, 0, 3200, 1024}, TRect{0, 0, 640, 480}}) {
+    Headless().Screen = screen;
+    Application->InputScreenChanged();
+    Headless().DeliverWindowReports();
+    EXPECT_EQ(Form1->BoundsRect(), screen);
+    EXPECT_EQ(Form1->Image1->Picture.Bitmap.Width(), screen.Width());
+    EXPECT_EQ(Form1->Image1->Picture.Bitmap.Height(), screen.Height());
+    // A hundred dots spread over the new size: the next frame lights pixels beyond the old
+    // 800 x 600 when the screen grew.
+    Headless().AdvanceTime(40);
+    if (screen.Width() > 800) {
+      TBitmap& bitmap = Form1->Image1->Picture.Bitmap;
+      int beyond = 0;
+      for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = y < 600 ? 800 : 0; x < bitmap.Width(); ++x) beyond += bitmap.ScanLine(y)[x] != 0 ? 1 : 0;
+      }
+      EXPECT_GT(beyond, 0) << "nothing drawn beyond the old size on " << screen.Width() << " x " << screen.Height();
+    }
+  }
+}
+
 }  // namespace
