@@ -11,6 +11,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
+#include "platform/x11/X11Display.h"
 #include "platform/x11/X11FormPeer.h"
 #include "platform/x11/X11ImagePeer.h"
 #include "platform/x11/X11PixelStore.h"
@@ -67,10 +68,8 @@ TX11Backend::~TX11Backend() {
 
 void TX11Backend::Initialize() {
   if (FDisplay != nullptr) return;
+  FDisplay = OpenDisplay();
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') throw ENoDisplay("no display: DISPLAY is not set");
-  FDisplay = XOpenDisplay(nullptr);
-  if (FDisplay == nullptr) throw ENoDisplay(std::string("cannot open display \"") + name + "\"");
   ExitWhenDisplayLost(FDisplay);
   XSetErrorHandler(IgnoreError);
 

@@ -192,6 +192,25 @@ no_display_fails() {
   grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
 }
 
+# A screen number the server does not have, in every mode: the clean refusal of a display
+# nobody serves, never a crash (Xlib takes a negative number, and -1 as 4294967295 too).
+bad_screen_fails() {
+  start_xvfb
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  local screen mode code
+  for screen in -1 4294967295 7; do
+    for mode in /s "/p 4194305" /c; do
+      code=0
+      # shellcheck disable=SC2086  # "/p ID" is two arguments
+      DISPLAY="$DISPLAY.$screen" HOME="$E2E_WORK" timeout 20 "$E2E_WORK/glimmerdust" $mode \
+        >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+      [[ $code == 1 ]] || fail "exit code $code on screen $screen in mode $mode"
+      [[ $(cat "$E2E_WORK/stderr") == "glimmerdust: cannot open display \"$DISPLAY.$screen\"" ]] ||
+        fail "on screen $screen in mode $mode, standard error says: $(cat "$E2E_WORK/stderr")"
+    done
+  done
+}
+
 display_lost_fails() {
   start_xvfb
   start_saver
@@ -238,6 +257,7 @@ case $case_name in
   buttons-end) buttons_end ;;
   signals-end) signals_end ;;
   no-display-fails) no_display_fails ;;
+  bad-screen-fails) bad_screen_fails ;;
   display-lost-fails) display_lost_fails ;;
   light-start) light_start ;;
   *) fail "unknown case $case_name" ;;
