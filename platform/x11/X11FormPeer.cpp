@@ -24,7 +24,7 @@ TX11FormPeer::TX11FormPeer(TForm& form)
     : FForm(form), FBackend(X11Backend()), FDisplay(FBackend.XDisplay()) {
   const TRect bounds = FForm.BoundsRect();
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = ColorToPixel(FForm.Color());
+  attributes.background_pixel = FBackend.PixelOf(FForm.Color());
   attributes.border_pixel = 0;
   attributes.colormap = FBackend.XColormap();
   attributes.event_mask = KeyPressMask | StructureNotifyMask;
@@ -78,7 +78,7 @@ void TX11FormPeer::Changed(TPeerChange what) {
       ApplyCaption();
       break;
     case pcColor:
-      XSetWindowBackground(FDisplay, FWindow, ColorToPixel(FForm.Color()));
+      XSetWindowBackground(FDisplay, FWindow, FBackend.PixelOf(FForm.Color()));
       XClearWindow(FDisplay, FWindow);
       break;
     case pcParentWindow:
