@@ -55,3 +55,9 @@ bool FileExists(const std::string& path);
 class ENoDisplay : public Exception {
   using Exception::Exception;
 };
+
+// The window system answers but cannot show the program (no visual it can draw on): the
+// program says so on standard error and in an error box, which a toolkit may still show.
+class EUnsuitableDisplay : public ENoDisplay {
+  using ENoDisplay::ENoDisplay;
+};

@@ -22,8 +22,9 @@ TSaverMode SelectSaverMode() {
 int ProgramMain() {
   try {
     const TSaverMode mode = SelectSaverMode();
-    Application->Initialize();
+    // Before the display is reached: a display the program cannot draw on has a box captioned so.
     Application->Title = ApplicationTitle;
+    Application->Initialize();
     switch (mode) {
       case smScreenSaver:
         Application->CreateForm(Form1);
@@ -36,6 +37,11 @@ int ProgramMain() {
         break;
     }
     Application->Run();
+  } catch (const EUnsuitableDisplay& error) {
+    // A toolkit may still show a box there: the message goes both ways.
+    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
+    Application->ShowException(error);
+    return 1;
   } catch (const ENoDisplay& error) {
     // Without a display no message box can be shown.
     std::fprintf(stderr, "glimmerdust: %s\n", error.what());

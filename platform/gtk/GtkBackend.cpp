@@ -18,6 +18,7 @@
 #include "platform/gtk/GtkPixelStore.h"
 #include "platform/gtk/GtkTrackBarPeer.h"
 #include "platform/gtk/GtkSystem.h"
+#include "platform/x11/X11Display.h"
 #include "platform/x11/X11WindowIcon.h"
 #include "platform/x11/X11Windows.h"
 
@@ -64,8 +65,9 @@ void TGtkBackend::Initialize() {
   // Numbers and file names are handled the same in every locale.
   gtk_disable_setlocale();
   if (FGuest) g_setenv("NO_AT_BRIDGE", "1", TRUE);
+  // GDK aborts the program on a screen number the server does not have: ours refuses it.
+  XCloseDisplay(OpenDisplay());
   const char* display = g_getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') throw ENoDisplay("no display: DISPLAY is not set");
   if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(std::string("cannot open display \"") + display + "\"");
   FInitialized = true;
   ExitWhenDisplayLost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));

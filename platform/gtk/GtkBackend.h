@@ -9,8 +9,8 @@
 //  [x] Forms: border styles, stay-on-top, centred, colour, caption, close requests, size and
 //      position reports, keys as virtual-key codes
 //  [x] Image control: frames straight on its X window by rectangle, through shared memory
-//      where the X server can read it (cairo where its visual differs); buttons, motion,
-//      hidden and hand cursors
+//      where the X server can read it, converted on a TrueColor visual of other channels
+//      (cairo on a colour-mapped one); buttons, motion, hidden and hand cursors
 //  [x] Timers on a fixed schedule below GDK's redraw priority, never piling up
 //  [x] Error box with the error icon, colour chooser
 //  [x] Text with pango at 96 dpi, each text laid out and drawn once, then stamped

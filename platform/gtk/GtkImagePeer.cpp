@@ -44,7 +44,7 @@ void TGtkImagePeer::Changed(TPeerChange what) {
   }
 }
 
-// Straight to the window when it can take the pixels as they are; otherwise one region for
+// Straight to the window when it is TrueColor (see TX11Presenter); otherwise one region for
 // all the parts, so that GTK repaints exactly those and nothing between them.
 void TGtkImagePeer::Present(const std::vector<TRect>& rects) {
   if (Presenter.Bound() && gtk_widget_get_mapped(Area)) {

@@ -74,6 +74,7 @@ THeadlessImagePeer& ImagePeerOf(const TImage& image) { return dynamic_cast<THead
 
 void THeadlessBackend::Initialize() {
   if (InitializeFails) throw ENoDisplay("Cannot open display");
+  if (DisplayUnsuitable) throw EUnsuitableDisplay("Display has no TrueColor visual");
 }
 
 void THeadlessBackend::RunLoop() {

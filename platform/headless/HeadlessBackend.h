@@ -74,6 +74,8 @@ class THeadlessBackend : public TBackend {
   // The colour each colour dialog started from.
   std::vector<TColor> ColorDialogStarts;
   bool InitializeFails = false;
+  // Initialize finds a display it cannot draw on (EUnsuitableDisplay).
+  bool DisplayUnsuitable = false;
   // Bitmaps of more pixels than this find no memory (EOutOfResources, as the native backends).
   std::size_t PixelStoreLimit = SIZE_MAX;
   std::vector<THeadlessErrorBox> ErrorBoxes;

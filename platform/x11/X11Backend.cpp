@@ -6,15 +6,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
+#include "platform/x11/X11Display.h"
 #include "platform/x11/X11FormPeer.h"
 #include "platform/x11/X11ImagePeer.h"
 #include "platform/x11/X11PixelStore.h"
-#include "platform/x11/X11Presenter.h"
+#include "platform/x11/X11Visual.h"
 #include "platform/x11/X11Windows.h"
 
 namespace {
@@ -67,26 +69,32 @@ TX11Backend::~TX11Backend() {
 
 void TX11Backend::Initialize() {
   if (FDisplay != nullptr) return;
+  FDisplay = OpenDisplay();
   const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') throw ENoDisplay("no display: DISPLAY is not set");
-  FDisplay = XOpenDisplay(nullptr);
-  if (FDisplay == nullptr) throw ENoDisplay(std::string("cannot open display \"") + name + "\"");
   ExitWhenDisplayLost(FDisplay);
   XSetErrorHandler(IgnoreError);
 
-  // Frames go to the screen as they are in memory: a visual that holds 0x00RRGGBB words.
+  // Frames go to the screen through a TrueColor visual: as they are in memory where it holds
+  // 0x00RRGGBB words, converted where its channels differ.
   const int screen = DefaultScreen(FDisplay);
-  FVisual = DefaultVisual(FDisplay, screen);
-  FDepth = DefaultDepth(FDisplay, screen);
-  FColormap = DefaultColormap(FDisplay, screen);
-  if (!HoldsBitmapPixels(FVisual, FDepth)) {
-    XVisualInfo info{};
-    if (XMatchVisualInfo(FDisplay, screen, 24, TrueColor, &info) == 0 || !HoldsBitmapPixels(info.visual, 24))
-      throw ENoDisplay(std::string("display \"") + name + "\" shows no 24-bit colour");
-    FVisual = info.visual;
-    FDepth = 24;
-    FColormap = XCreateColormap(FDisplay, RootWindow(FDisplay, screen), FVisual, AllocNone);
+  XVisualInfo wanted{};
+  wanted.screen = screen;
+  int count = 0;
+  XVisualInfo* visuals = XGetVisualInfo(FDisplay, VisualScreenMask, &wanted, &count);
+  std::vector<XVisualInfo> writable;
+  for (int i = 0; i < count; ++i) {
+    if (TX11PixelFormat::Supports(BitsPerPixel(FDisplay, visuals[i].depth))) writable.push_back(visuals[i]);
   }
+  if (visuals != nullptr) XFree(visuals);
+  const XVisualInfo* chosen = ChooseVisual(writable.data(), static_cast<int>(writable.size()),
+                                           XVisualIDFromVisual(DefaultVisual(FDisplay, screen)));
+  if (chosen == nullptr) throw EUnsuitableDisplay(std::string("display \"") + name + "\" has no TrueColor visual");
+  FVisual = chosen->visual;
+  FDepth = chosen->depth;
+  FPixelFormat.emplace(FVisual->red_mask, FVisual->green_mask, FVisual->blue_mask, BitsPerPixel(FDisplay, FDepth));
+  FColormap = FVisual == DefaultVisual(FDisplay, screen)
+                  ? DefaultColormap(FDisplay, screen)
+                  : XCreateColormap(FDisplay, RootWindow(FDisplay, screen), FVisual, AllocNone);
 
   FEventSource = g_source_new(&EventFuncs, sizeof(TEventSource));
   auto* events = reinterpret_cast<TEventSource*>(FEventSource);

@@ -6,7 +6,8 @@
 //
 // Implemented features:
 //  [x] Start: no display gives ENoDisplay with a one-line reason; a lost display one line on
-//      standard error and status 1
+//      standard error and status 1; a display with no TrueColor visual EUnsuitableDisplay
+//  [x] Any TrueColor visual: 24 and 32 bits as the bitmap is, 8, 16 and 30 bits converted
 //  [x] Forms: borderless, stay-on-top, maximised over the primary monitor (RandR), caption,
 //      colour, close requests, size and position reports, keys as virtual-key codes
 //  [x] Full-screen forms take the keyboard and the pointer while shown
@@ -33,11 +34,13 @@
 #include <glib.h>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/Backend.h"
 #include "platform/x11/GLibLoop.h"
+#include "platform/x11/X11PixelFormat.h"
 #include "platform/x11/X11Toolkit.h"
 
 // What a window of this backend does with the X events sent to it.
@@ -91,6 +94,8 @@ class TX11Backend : public TBackend {
   Visual* XVisual() const { return FVisual; }
   int Depth() const { return FDepth; }
   Colormap XColormap() const { return FColormap; }
+  // The window pixel that shows color.
+  unsigned long PixelOf(TColor color) const { return FPixelFormat->Pixel(ColorToPixel(color)); }
   Atom AtomOf(const char* name);
   // The X events of window go to target until it is forgotten.
   void Listen(Window window, TX11EventTarget* target) { FTargets[window] = target; }
@@ -111,6 +116,7 @@ class TX11Backend : public TBackend {
   Visual* FVisual = nullptr;
   int FDepth = 0;
   Colormap FColormap = 0;
+  std::optional<TX11PixelFormat> FPixelFormat;
   Cursor FBlankCursor = 0;
   GSource* FEventSource = nullptr;
   std::unique_ptr<TTerminateSignals> FSignals;

@@ -85,7 +85,7 @@ Window TX11FormPeer::CreateWindow(Window parent) {
   const TRect bounds = FForm.BoundsRect();
   const bool inHost = parent != DefaultRootWindow(FDisplay);
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = ColorToPixel(FForm.Color());
+  attributes.background_pixel = FBackend.PixelOf(FForm.Color());
   attributes.border_pixel = 0;
   attributes.colormap = FBackend.XColormap();
   attributes.event_mask = KeyPressMask | StructureNotifyMask;
@@ -126,7 +126,7 @@ void TX11FormPeer::Changed(TPeerChange what) {
       ApplyCaption();
       break;
     case pcColor:
-      XSetWindowBackground(FDisplay, FWindow, ColorToPixel(FForm.Color()));
+      XSetWindowBackground(FDisplay, FWindow, FBackend.PixelOf(FForm.Color()));
       XClearWindow(FDisplay, FWindow);
       break;
     case pcParentWindow:

@@ -78,17 +78,11 @@ void TX11ImagePeer::PaintExposed() {
   TBitmap& bitmap = FImage.Picture.Bitmap;
   const TRect drawn{0, 0, bitmap.Width(), bitmap.Height()};
   const TColor parent = FImage.Parent() != nullptr ? FImage.Parent()->Color() : clBlack;
-  const GC gc = DefaultGC(FDisplay, DefaultScreen(FDisplay));
-  XSetForeground(FDisplay, gc, ColorToPixel(parent));
   for (const TRect& rect : FExposed) {
     // Right of the bitmap, then below it.
     const TRect right{std::max(rect.Left, drawn.Right), rect.Top, rect.Right, rect.Bottom};
     const TRect below{rect.Left, std::max(rect.Top, drawn.Bottom), std::min(rect.Right, drawn.Right), rect.Bottom};
-    for (const TRect& part : {right, below}) {
-      if (!part.IsEmpty())
-        XFillRectangle(FDisplay, FWindow, gc, part.Left, part.Top, static_cast<unsigned>(part.Width()),
-                       static_cast<unsigned>(part.Height()));
-    }
+    for (const TRect& part : {right, below}) FPresenter.Fill(part, ColorToPixel(parent));
   }
   FPresenter.Show(bitmap, FExposed);
   FExposed.clear();

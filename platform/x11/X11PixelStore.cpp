@@ -1,76 +1,16 @@
 #include "platform/x11/X11PixelStore.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "platform/SysUtils.h"
-#include "platform/x11/X11Windows.h"
 
-namespace {
-
-// A server behind a network connection (a remote display, a forwarded one) has memory of its
-// own: a segment id means nothing there, or names somebody else's segment.
-bool ServerSharesOurMemory(Display* display) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof(address);
-  if (::getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
-      address.ss_family != AF_UNIX)
-    return false;
-  return XShmQueryExtension(display) == True;
-}
-
-}  // namespace
-
-TX11PixelStore::TX11PixelStore(int width, int height, int stride, Display* display) {
-  const auto bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(std::max(height, 1));
-  if (width <= 0 || height <= 0 || !CreateShared(display, bytes)) {
-    // calloc: a new bitmap is black, as a fresh segment is.
-    FMemory = std::calloc(bytes, 1);
-    if (FMemory == nullptr)
-      throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                            " bitmap");
-  }
-  Pixels = static_cast<std::uint32_t*>(FMemory != nullptr ? FMemory : static_cast<void*>(Segment.shmaddr));
+TX11PixelStore::TX11PixelStore(int width, int height, int stride, Display* display)
+    : Memory(static_cast<std::size_t>(stride) * static_cast<std::size_t>(std::max(height, 1)),
+             width > 0 && height > 0 ? display : nullptr) {
+  if (Memory.Data == nullptr)
+    throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
+                          " bitmap");
+  Pixels = static_cast<std::uint32_t*>(Memory.Data);
   Stride = stride / static_cast<std::ptrdiff_t>(sizeof(std::uint32_t));
-}
-
-bool TX11PixelStore::CreateShared(Display* display, std::size_t bytes) {
-  if (display == nullptr || !ServerSharesOurMemory(display)) return false;
-  const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (id < 0) return false;
-  void* address = ::shmat(id, nullptr, 0);
-  bool attached = false;
-  if (address != reinterpret_cast<void*>(-1)) {
-    Segment.shmid = id;
-    Segment.shmaddr = static_cast<char*>(address);
-    Segment.readOnly = True;
-    TX11ErrorTrap trap(display);
-    XShmAttach(display, &Segment);
-    attached = !trap.Failed();
-  }
-  // Held by both sides now, or by none that will ever let go of it.
-  ::shmctl(id, IPC_RMID, nullptr);
-  if (!attached) {
-    if (address != reinterpret_cast<void*>(-1)) ::shmdt(address);
-    Segment = {};
-    return false;
-  }
-  SharedDisplay = display;
-  return true;
-}
-
-TX11PixelStore::~TX11PixelStore() {
-  std::free(FMemory);
-  if (SharedDisplay == nullptr) return;
-  {
-    // Frames are shown synchronously: the server reads none of these pixels any more.
-    TX11ErrorTrap trap(SharedDisplay);
-    XShmDetach(SharedDisplay, &Segment);
-  }
-  ::shmdt(Segment.shmaddr);
 }

@@ -60,11 +60,11 @@ wait_until() {
 }
 
 # start_xvfb [OPTION...]: a fresh X server on a display number it picks itself, so parallel
-# tests never collide; the options go to Xvfb.
+# tests never collide; the options go to Xvfb. Its colour depth is XVFB_DEPTH (24 unless set).
 start_xvfb() {
   make_workdir
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "1920x1080x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
   XVFB_PID=$!
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
@@ -185,8 +185,12 @@ segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid { print $1 }'; }
 # screenshot FILE: the whole screen as PNG.
 screenshot() { import -window root "$1"; }
 
-# nonblack_pixels FILE: "x y r g b" for every pixel that is not black.
+# nonblack_pixels FILE [BITS]: "x y r g b" for every pixel that is not black, each channel as
+# the number of BITS bits it was on the screen (8 unless told; ImageMagick gives 8-bit screens'
+# channels as 0...255, deeper or shallower ones' as percentages).
 nonblack_pixels() {
   convert "$1" -transparent black sparse-color:- | tr ' ' '\n' |
-    awk -F'[,()]' 'NF >= 6 { print $1, $2, $4, $5, $6 }'
+    awk -F'[,()]' -v top=$(((1 << ${2:-8}) - 1)) '
+      function level(v) { return int(v * top / (v ~ /%$/ ? 100 : 255) + 0.5) }
+      NF >= 6 { print $1, $2, level($4), level($5), level($6) }'
 }

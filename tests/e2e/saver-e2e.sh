@@ -45,24 +45,36 @@ covers_screen() {
   xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
 }
 
-# Pixels of a frame of ten red discs: red only, and a disc away from the others has exactly
-# the glow of radius 10 (1080 / 100) around a pure red centre.
+# Pixels of a frame of ten red discs, read with BITS bits of red as the screen shows them:
+# red only, and a disc away from the others has exactly the glow of radius 10 (1080 / 100)
+# around a full red centre, each level as the visual holds it (its top bits; a 10-bit channel
+# repeats its top two below).
 check_red_frame() {
-  nonblack_pixels "$1" | awk -v W=1920 -v H=1080 '
+  nonblack_pixels "$1" "$2" | awk -v W=1920 -v H=1080 -v bits="$2" '
+    function shown(v) { return bits <= 8 ? int(v / 2 ^ (8 - bits)) : v * 2 ^ (bits - 8) + int(v / 2 ^ (16 - bits)) }
+    BEGIN { full = 2 ^ bits - 1 }
     { if ($4 != 0 || $5 != 0 || $3 == 0) { printf "pixel %d,%d is not pure red: %d,%d,%d\n", $1, $2, $3, $4, $5; bad = 1; exit }
-      red[$1 "," $2] = $3; if ($3 == 255) { cx[++n] = $1; cy[n] = $2 } }
+      red[$1 "," $2] = $3
+      # Fewer bits show full red a little way out from the centre too: a disc centre is the
+      # middle of a patch of full red.
+      if ($3 != full) next
+      for (k = 1; k <= n; k++) if (($1 - fx[k]) ^ 2 + ($2 - fy[k]) ^ 2 < 8 ^ 2) break
+      if (k > n) { n = k; fx[k] = $1; fy[k] = $2 }
+      sx[k] += $1; sy[k] += $2; count[k]++ }
     END {
       if (bad) exit 1
       if (n == 0) { print "no disc centre (a pixel of full red) on the screen"; exit 1 }
+      for (k = 1; k <= n; k++) { cx[k] = sx[k] / count[k]; cy[k] = sy[k] / count[k] }
       checked = 0
       for (i = 1; i <= n; i++) {
+        if (cx[i] != int(cx[i]) || cy[i] != int(cy[i])) continue  # a patch cut by another disc
         if (cx[i] < 25 || cy[i] < 25 || cx[i] >= W - 25 || cy[i] >= H - 25) continue
         alone = 1
         for (j = 1; j <= n; j++) if (j != i && (cx[j] - cx[i]) ^ 2 + (cy[j] - cy[i]) ^ 2 < 30 ^ 2) alone = 0
         if (!alone) continue
         for (dy = -12; dy <= 12; dy++) for (dx = -12; dx <= 12; dx++) {
           d2 = dx * dx + dy * dy
-          want = d2 < 100 ? 255 - int(255 * d2 / 100) : 0
+          want = shown(d2 < 100 ? 255 - int(255 * d2 / 100) : 0)
           key = (cx[i] + dx) "," (cy[i] + dy)
           got = (key in red) ? red[key] : 0
           if (got != want) { printf "disc at %d,%d: red %d at offset %d,%d, expected %d\n", cx[i], cy[i], got, dx, dy, want; exit 1 }
@@ -74,16 +86,19 @@ check_red_frame() {
     }'
 }
 
+# red_discs DEPTH BITS: on a screen of DEPTH bits whose red has BITS of them (the 8-bit one
+# through its TrueColor visual of 3-3-2 bits, not its colour-mapped default).
 red_discs() {
   write_settings "${RED_TEN[@]}"
-  start_xvfb
+  XVFB_DEPTH=$1 start_xvfb
   start_saver
   local attempt result
   # Ten discs rarely crowd each other; when they do, the next frame shows them elsewhere.
   for attempt in 1 2 3 4 5; do
-    screenshot "$E2E_WORK/shot.png"
+    # The window, read through its own visual and colours: the root's are another's at depth 8.
+    import -window "$(program_window)" "$E2E_WORK/shot.png"
     result=0
-    check_red_frame "$E2E_WORK/shot.png" || result=$?
+    check_red_frame "$E2E_WORK/shot.png" "$2" || result=$?
     [[ $result == 0 ]] && return 0
     [[ $result == 2 ]] || fail "frame $attempt"
     sleep 0.5
@@ -195,6 +210,25 @@ no_display_fails() {
   grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
 }
 
+# A screen number the server does not have, in every mode: the clean refusal of a display
+# nobody serves, never a crash (Xlib takes a negative number, and -1 as 4294967295 too).
+bad_screen_fails() {
+  start_xvfb
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  local screen mode code
+  for screen in -1 4294967295 7; do
+    for mode in /s "/p 4194305" /c; do
+      code=0
+      # shellcheck disable=SC2086  # "/p ID" is two arguments
+      DISPLAY="$DISPLAY.$screen" HOME="$E2E_WORK" timeout 20 "$E2E_WORK/glimmerdust" $mode \
+        >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+      [[ $code == 1 ]] || fail "exit code $code on screen $screen in mode $mode"
+      [[ $(cat "$E2E_WORK/stderr") == "glimmerdust: cannot open display \"$DISPLAY.$screen\"" ]] ||
+        fail "on screen $screen in mode $mode, standard error says: $(cat "$E2E_WORK/stderr")"
+    done
+  done
+}
+
 display_lost_fails() {
   start_xvfb
   start_saver
@@ -234,13 +268,17 @@ start_saver_without_bus() {
 
 case $case_name in
   covers-screen) covers_screen ;;
-  red-discs) red_discs ;;
+  red-discs) red_discs 24 8 ;;
+  red-discs-depth-8) red_discs 8 3 ;;
+  red-discs-depth-16) red_discs 16 5 ;;
+  red-discs-depth-30) red_discs 30 10 ;;
   any-key-ends) any_key_ends ;;
   twelfth-move-ends) twelfth_move_ends ;;
   wheel-does-not-end) wheel_does_not_end ;;
   buttons-end) buttons_end ;;
   signals-end) signals_end ;;
   no-display-fails) no_display_fails ;;
+  bad-screen-fails) bad_screen_fails ;;
   display-lost-fails) display_lost_fails ;;
   light-start) light_start ;;
   *) fail "unknown case $case_name" ;;

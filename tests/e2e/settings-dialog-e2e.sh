@@ -504,6 +504,22 @@ swatch_case() {
   expect_settings "ff 00 00 00 00 00 00 00 64 00 00 00" "a cancelled colour chooser"
 }
 
+# depth_case DEPTH BITS: the dialog opens on a screen of DEPTH bits, whose red has BITS of
+# them, and its preview shows red particles as red (full red, nothing else, at their centres).
+depth_case() {
+  write_settings "${RED_HUNDRED[@]}"
+  XVFB_DEPTH=$1 start_dialog
+  import -window "$DIALOG" "$E2E_WORK/dialog.png"
+  convert "$E2E_WORK/dialog.png" -crop "${PREVIEW[2]}x${PREVIEW[3]}+${PREVIEW[0]}+${PREVIEW[1]}" +repage \
+    "$E2E_WORK/preview.png"
+  local centres
+  centres=$(nonblack_pixels "$E2E_WORK/preview.png" "$2" | awk -v full=$(((1 << $2) - 1)) \
+    '$3 == full && $4 == 0 && $5 == 0' | wc -l)
+  ((centres >= 20)) || fail "$centres pixels of full red in the preview at depth $1"
+  xdotool key Escape
+  expect_exit 0 "Escape"
+}
+
 case $case_name in
   window) window_case ;;
   controls) controls_case ;;
@@ -522,6 +538,8 @@ case $case_name in
   close-box) close_box_case ;;
   save-fails) save_fails_case ;;
   swatch) swatch_case ;;
+  depth-16) depth_case 16 5 ;;
+  depth-30) depth_case 30 10 ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"

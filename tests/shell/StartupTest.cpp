@@ -49,6 +49,17 @@ TEST_F(StartupTest, NoDisplayFailsWithoutAMessageBox) {
   EXPECT_TRUE(Headless().ErrorBoxes.empty());
 }
 
+TEST_F(StartupTest, UnsuitableDisplayFailsWithAMessageBoxToo) {
+  SetCommandLine({"glimmerdust", "/s"});
+  Headless().DisplayUnsuitable = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProgramMain(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerdust: Display has no TrueColor visual\n");
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Headless().ErrorBoxes[0].Caption, "Glimmerdust XE");
+  EXPECT_EQ(Headless().ErrorBoxes[0].Text, "Display has no TrueColor visual.");
+}
+
 TEST_F(StartupTest, ErrorDisplayAddsAFullStopOnlyAfterCharactersAboveIt) {
   const struct {
     const char* Message;
