@@ -106,15 +106,40 @@ void TX11Backend::Initialize() {
   g_source_attach(FEventSource, nullptr);
 
   FSignals = std::make_unique<TTerminateSignals>([this] { Terminate(); });
+
+  // A saver covers the screen as it is: it hears when the screen's size or monitors change.
+  int randrError = 0;
+  if (XRRQueryExtension(FDisplay, &FRandrEventBase, &randrError) != 0)
+    XRRSelectInput(FDisplay, DefaultRootWindow(FDisplay),
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+  else
+    FRandrEventBase = -1;
 }
 
 void TX11Backend::DispatchPending() {
+  // One change of the screen comes as several events: the forms hear of it once, at the end.
+  bool screenResized = false;
+  bool monitorsChanged = false;
   while (XPending(FDisplay) > 0) {
     XEvent event;
     XNextEvent(FDisplay, &event);
+    if (FRandrEventBase >= 0 && event.type == FRandrEventBase + RRScreenChangeNotify) {
+      XRRUpdateConfiguration(&event);  // Xlib's own idea of the screen's size
+      screenResized = true;
+      continue;
+    }
+    if (FRandrEventBase >= 0 && event.type == FRandrEventBase + RRNotify) {
+      monitorsChanged = true;
+      continue;
+    }
     const auto target = FTargets.find(event.xany.window);
     if (target != FTargets.end()) target->second->HandleEvent(event);
   }
+  // A server may bring its monitors up to date with a new screen size only once someone asks
+  // for its outputs (a nested server resized by its host window does): ask, and hear of the
+  // monitors as they then are.
+  if (screenResized) XRRFreeScreenResources(XRRGetScreenResources(FDisplay, DefaultRootWindow(FDisplay)));
+  if (screenResized || monitorsChanged) Application->InputScreenChanged();
 }
 
 void TX11Backend::RunLoop() {

@@ -8,7 +8,8 @@
 //  [x] Start: no display gives ENoDisplay with a one-line reason; a lost display one line on
 //      standard error and status 1; a display with no TrueColor visual EUnsuitableDisplay
 //  [x] Any TrueColor visual: 24 and 32 bits as the bitmap is, 8, 16 and 30 bits converted
-//  [x] Forms: borderless, stay-on-top, maximised over the primary monitor (RandR), caption,
+//  [x] Forms: borderless, stay-on-top, maximised over the primary monitor (RandR, following
+//      its changes), caption,
 //      colour, close requests, size and position reports, keys as virtual-key codes
 //  [x] Full-screen forms take the keyboard and the pointer while shown
 //  [x] Forms inside a host window (TForm::ParentWindow): a child of it from the start of its
@@ -118,6 +119,7 @@ class TX11Backend : public TBackend {
   Colormap FColormap = 0;
   std::optional<TX11PixelFormat> FPixelFormat;
   Cursor FBlankCursor = 0;
+  int FRandrEventBase = -1;  // -1: the server has no RandR
   GSource* FEventSource = nullptr;
   std::unique_ptr<TTerminateSignals> FSignals;
   std::unique_ptr<TToolkit> FToolkit;

@@ -11,6 +11,9 @@ source "$(dirname "$0")/e2e-lib.sh"
 
 require_tools Xvfb xdotool xwininfo xprop import convert awk
 
+NESTED_PID=""
+trap 'if [[ -n $NESTED_PID ]]; then kill "$NESTED_PID" 2>/dev/null || true; fi; e2e_cleanup' EXIT
+
 # Ten red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 10.
 RED_TEN=(FF 00 00 00 00 00 00 00 0A 00 00 00)
 
@@ -254,6 +257,49 @@ light_start() {
   expect_nothing_left
 }
 
+# The screen changes size under the saver (a new resolution, a monitor plugged in): it covers
+# the screen as it is now and draws over all of it. Xvfb cannot change its own size, so the
+# saver runs on a nested server (Xephyr) whose window on the outer one is resized.
+follows_screen_size() {
+  require_tools Xephyr
+  write_settings "${RED_TEN[@]}"
+  start_xvfb
+  local outer=$DISPLAY size width height shot beyond
+  Xephyr -displayfd 4 -resizeable -screen 800x600 -nolisten tcp -noreset 4>"$E2E_WORK/nested" 2>"$E2E_WORK/xephyr.log" &
+  NESTED_PID=$!
+  wait_until 20 "the nested X server to start" test -s "$E2E_WORK/nested"
+  wait_until 20 "the nested server's window" nested_window_shown
+  DISPLAY=":$(head -n 1 "$E2E_WORK/nested")"
+  wait_until 20 "the nested X server to answer" xwininfo -root
+  start_saver
+  for size in "1200 900" "640 480"; do
+    read -r width height <<<"$size"
+    DISPLAY=$outer xdotool windowsize "$(DISPLAY=$outer nested_window)" "$width" "$height"
+    wait_until 20 "the saver to cover the $width x $height screen" program_window_has_size "$width" "$height"
+    # Ten dots over the new size: within a few frames some glow beyond the first 800 columns.
+    [[ $width -gt 800 ]] || continue
+    beyond=0
+    for shot in 1 2 3 4 5; do
+      sleep 0.3
+      screenshot "$E2E_WORK/shot.png"
+      beyond=$(convert "$E2E_WORK/shot.png" -crop "$((width - 800))x${height}+800+0" +repage \
+        -fx 'r > 0.2 ? 1 : 0' -format '%[fx:mean*w*h]' info:)
+      [[ ${beyond%.*} -gt 0 ]] && break
+    done
+    [[ ${beyond%.*} -gt 0 ]] || fail "nothing drawn beyond the first 800 columns at $width x $height"
+  done
+  xdotool key a
+  expect_exit 0 "a key press"
+}
+
+program_window_has_size() {
+  local info
+  info=$(xwininfo -id "$(program_window)") && grep -q "Width: $1$" <<<"$info" && grep -q "Height: $2$" <<<"$info"
+}
+
+nested_window() { xdotool search --onlyvisible --name Xephyr 2>/dev/null | head -n 1; }
+nested_window_shown() { [[ -n $(nested_window) ]]; }
+
 # The saver started with no session bus in its environment, and a home of its own.
 start_saver_without_bus() {
   make_workdir
@@ -281,6 +327,7 @@ case $case_name in
   bad-screen-fails) bad_screen_fails ;;
   display-lost-fails) display_lost_fails ;;
   light-start) light_start ;;
+  follows-screen-size) follows_screen_size ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
