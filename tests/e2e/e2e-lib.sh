@@ -72,11 +72,12 @@ write_settings() {
 
 # start_program ARGS...: runs the private copy of the program in the background.
 # A home of its own: what GTK records per display there (an autolaunched session bus) must not
-# reach another test that gets the same display number.
+# reach another test that gets the same display number. GLIMMERDUST_E2E_RUN marks the program
+# and everything it starts, which inherits it (expect_nothing_left).
 start_program() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  HOME=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  HOME=$E2E_WORK GLIMMERDUST_E2E_RUN=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
 }
 
@@ -95,17 +96,17 @@ expect_window_icon() {
   grep -q "Icon (16 x 16)" <<<"$icon" || fail "window $1 has no icon: $(head -n 1 <<<"$icon")"
 }
 
-# expect_nothing_left: no process that the program started is left on this display (a session
-# bus, an accessibility bus: what GTK starts where there is none and leaves behind).
+# expect_nothing_left: no process that the program started is left (a session bus, an
+# accessibility bus: what GTK starts where there is none and leaves behind). Only what carries
+# this test's mark counts: another test's leftovers on a reused display number are not ours.
 expect_nothing_left() {
-  local pid left=""
-  for pid in $(pgrep -d ' ' -v -f "^Xvfb " || true); do
-    [[ $pid == "$$" ]] && continue
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
-      left+=" $pid:$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-    fi
+  local environ pid left=""
+  for environ in $(grep -lzxF "GLIMMERDUST_E2E_RUN=$E2E_WORK" /proc/[0-9]*/environ 2>/dev/null || true); do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    left+=" $pid:$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
   done
-  [[ -z $left ]] || fail "processes left on $DISPLAY:$left"
+  [[ -z $left ]] || fail "processes left by the program:$left"
 }
 
 # True while the program runs (a child that ended stays a zombie until waited for).

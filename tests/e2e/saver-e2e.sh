@@ -208,25 +208,14 @@ display_lost_fails() {
 # left behind once it ended.
 light_start() {
   start_xvfb
-  start_saver_without_bus
+  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+  start_saver
   expect_light "$PROGRAM_PID"
   expect_window_icon "$(program_window)"
   kill -TERM "$PROGRAM_PID"
   expect_exit 0 "SIGTERM"
   sleep 1
   expect_nothing_left
-}
-
-# The saver started with no session bus in its environment, and a home of its own.
-start_saver_without_bus() {
-  make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /s \
-    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-  PROGRAM_PID=$!
-  wait_until 20 "the saver window to show" program_window_shown
-  sleep 1
-  expect_running "it showed its window"
 }
 
 case $case_name in
