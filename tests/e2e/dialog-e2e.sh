@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end tests of how the settings dialog treats the window that was active when it
-# opened: X11 has no cross-program "disable", so the dialog stays above that window, modal.
+# End-to-end tests of the settings dialog's window among others: how it treats the window that
+# was active when it opened (X11 has no cross-program "disable", so the dialog stays above that
+# window, modal), and on which display it opens.
 #
 # Usage: dialog-e2e.sh CASE PROGRAM
 set -euo pipefail
@@ -51,9 +52,25 @@ no_active_window() {
   expect_exit 0 "SIGTERM to the dialog"
 }
 
+# Many Wayland guides set GDK_BACKEND=wayland for a whole session: the dialog and the error box
+# still open on the X display they are given.
+wayland_session() {
+  start_xvfb
+  local args
+  for args in "/c" "/p abc"; do
+    GDK_BACKEND=wayland start_program $args  # split on purpose: "/p abc" is two arguments
+    wait_until 20 "a window of '$args', or its end" eval 'program_window_shown || program_ended'
+    program_window_shown || fail "'$args' showed no window with GDK_BACKEND=wayland"
+    kill -KILL "$PROGRAM_PID"
+    wait "$PROGRAM_PID" 2>/dev/null || true
+    PROGRAM_PID=""
+  done
+}
+
 case $case_name in
   owned-by-active-window) owned_by_active_window ;;
   no-active-window) no_active_window ;;
+  wayland-session) wayland_session ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"
