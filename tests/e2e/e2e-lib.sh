@@ -109,6 +109,13 @@ expect_nothing_left() {
   [[ -z $left ]] || fail "processes left by the program:$left"
 }
 
+# start_window_manager: openbox manages the X server's windows from now on (WM_PID).
+start_window_manager() {
+  HOME=$E2E_WORK openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  WM_PID=$!
+  wait_until 20 "the window manager to start" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
 # True while the program runs (a child that ended stays a zombie until waited for).
 program_running() {
   local state
