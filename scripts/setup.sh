@@ -15,8 +15,11 @@ packages=(
   # the error box's icon (GTK depends on it too)
   adwaita-icon-theme
   # end-to-end tests under a virtual X server; pango-view renders reference text; dbus-launch,
-  # as on a desktop, lets GTK start a session bus where there is none (the saver must not)
-  xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11
+  # as on a desktop, lets GTK start a session bus where there is none (the saver must not);
+  # dbus-run-session (dbus-daemon) gives each dialog test a session bus of its own
+  xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11 dbus-daemon
+  # a real window manager, and a nested X server that can change its size, for the tests
+  openbox xserver-xephyr
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine

@@ -60,7 +60,9 @@ TGtkBackend::~TGtkBackend() { Instance = nullptr; }
 
 void TGtkBackend::Initialize() {
   if (FInitialized) return;
-  // Every X11 call of this backend needs an X11 display, also in a Wayland session.
+  // Every X11 call of this backend needs an X11 display, also in a Wayland session; GDK_BACKEND
+  // (set for a whole session by many Wayland guides) would override the allowed list.
+  g_unsetenv("GDK_BACKEND");
   gdk_set_allowed_backends("x11");
   // Numbers and file names are handled the same in every locale.
   gtk_disable_setlocale();

@@ -5,9 +5,10 @@
 // the core.
 //
 // Implemented features:
-//  [x] Start: X11 only; no display gives ENoDisplay with a one-line reason
-//  [x] Forms: border styles, stay-on-top, centred, colour, caption, close requests, size and
-//      position reports, keys as virtual-key codes
+//  [x] Start: X11 only, whatever GDK_BACKEND says; no display gives ENoDisplay with a one-line
+//      reason
+//  [x] Forms: border styles, stay-on-top, centred with the window manager's frame, colour,
+//      caption, close requests, size and position reports, keys as virtual-key codes
 //  [x] Image control: frames straight on its X window by rectangle, through shared memory
 //      where the X server can read it, converted on a TrueColor visual of other channels
 //      (cairo on a colour-mapped one); buttons, motion, hidden and hand cursors

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/gtk/GtkBackend.h"
+#include "platform/gtk/GtkFrameExtents.h"
 #include "platform/gtk/GtkKeys.h"
 #include "platform/gtk/GtkSystem.h"
 
@@ -70,6 +71,22 @@ THandle TGtkFormPeer::NativeHandle() const {
   gtk_widget_realize(Toplevel);
   GdkWindow* window = gtk_widget_get_window(Toplevel);
   return window != nullptr ? static_cast<THandle>(GDK_WINDOW_XID(window)) : 0;
+}
+
+TRect TGtkFormPeer::FrameMargins() const {
+  gtk_widget_realize(Toplevel);
+  GdkWindow* window = gtk_widget_get_window(Toplevel);
+  // The window manager leaves the resize handles off a window of fixed size; GTK says the size
+  // is fixed only as it maps the window, after the frame was asked for.
+  if (!gtk_window_get_resizable(Window())) {
+    GdkGeometry fixed{};
+    fixed.min_width = fixed.max_width = std::max(FForm.Width(), 1);
+    fixed.min_height = fixed.max_height = std::max(FForm.Height(), 1);
+    fixed.win_gravity = GDK_GRAVITY_STATIC;
+    gdk_window_set_geometry_hints(window, &fixed,
+                                  static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_WIN_GRAVITY));
+  }
+  return AskFrameExtents(window);
 }
 
 void TGtkFormPeer::Show() {

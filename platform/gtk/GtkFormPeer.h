@@ -17,8 +17,9 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   void Changed(TPeerChange what) override;
   // The X window id; realizes the window on first use.
   THandle NativeHandle() const override;
-  // None: with static gravity the window manager puts the client area where it is asked to.
-  TRect FrameMargins() const override { return {}; }
+  // What the window manager says its frame will take (it is asked before the window is
+  // mapped); with static gravity it then puts the client area where it is asked to.
+  TRect FrameMargins() const override;
   void Show() override;
   void Hide() override;
   GtkLayout* ChildArea() override { return GTK_LAYOUT(Layout); }

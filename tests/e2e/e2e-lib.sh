@@ -6,8 +6,8 @@ XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""
 
-# The desktop the window cases run on: "none" (a bare X server) or "openbox", a real window
-# manager that frames, places and stacks windows as users' desktops do.
+# The desktop the window cases run on: "none" (a bare X server) or a window manager's command
+# (openbox, a real one that frames, places and stacks windows as users' desktops do).
 E2E_WINDOW_MANAGER=${E2E_WINDOW_MANAGER:-none}
 
 fail() {
@@ -70,16 +70,34 @@ start_xvfb() {
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
   wait_until 20 "the X server to answer" xwininfo -root
-  [[ $E2E_WINDOW_MANAGER == none ]] || start_window_manager "$E2E_WINDOW_MANAGER"
+  # shellcheck disable=SC2086  # a command and its options
+  [[ $E2E_WINDOW_MANAGER == none ]] || start_window_manager $E2E_WINDOW_MANAGER
 }
 
-# start_window_manager COMMAND...: a window manager on the display, once it manages the screen
-# (it says so with _NET_SUPPORTING_WM_CHECK on the root window).
+# start_window_manager COMMAND...: a window manager on the display (WM_PID), once it shows
+# what clients map. It announces itself (_NET_SUPPORTING_WM_CHECK on the root window) before it
+# handles the first requests, and openbox leaves a window that is mapped in between unmapped
+# for good: it is ready once a probe window of the test's own shows.
 start_window_manager() {
   HOME=$E2E_WORK "$@" >"$E2E_WORK/wm.log" 2>&1 &
   WM_PID=$!
   wait_until 20 "the window manager $1 to start" window_manager_running
+  local attempt tries probe
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    xmessage -name glimmerdust-e2e-probe probe >/dev/null 2>&1 &
+    probe=$!
+    for ((tries = 20; tries > 0; tries--)); do
+      probe_shown && break
+      sleep 0.1
+    done
+    kill "$probe" 2>/dev/null || true
+    wait "$probe" 2>/dev/null || true
+    ((tries > 0)) && return 0
+  done
+  fail "the window manager $1 shows no window"
 }
+
+probe_shown() { [[ -n $(xdotool search --onlyvisible --classname glimmerdust-e2e-probe 2>/dev/null) ]]; }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
@@ -93,11 +111,12 @@ write_settings() {
 
 # start_program ARGS...: runs the private copy of the program in the background.
 # A home of its own: what GTK records per display there (an autolaunched session bus) must not
-# reach another test that gets the same display number.
+# reach another test that gets the same display number. GLIMMERDUST_E2E_RUN marks the program
+# and everything it starts, which inherits it (expect_nothing_left).
 start_program() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  HOME=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  HOME=$E2E_WORK GLIMMERDUST_E2E_RUN=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
 }
 
@@ -116,17 +135,17 @@ expect_window_icon() {
   grep -q "Icon (16 x 16)" <<<"$icon" || fail "window $1 has no icon: $(head -n 1 <<<"$icon")"
 }
 
-# expect_nothing_left: no process that the program started is left on this display (a session
-# bus, an accessibility bus: what GTK starts where there is none and leaves behind).
+# expect_nothing_left: no process that the program started is left (a session bus, an
+# accessibility bus: what GTK starts where there is none and leaves behind). Only what carries
+# this test's mark counts: another test's leftovers on a reused display number are not ours.
 expect_nothing_left() {
-  local pid left=""
-  for pid in $(pgrep -d ' ' -v -f "^Xvfb " || true); do
-    [[ $pid == "$$" ]] && continue
-    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY"; then
-      left+=" $pid:$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-    fi
+  local environ pid left=""
+  for environ in $(grep -lzxF "GLIMMERDUST_E2E_RUN=$E2E_WORK" /proc/[0-9]*/environ 2>/dev/null || true); do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    left+=" $pid:$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
   done
-  [[ -z $left ]] || fail "processes left on $DISPLAY:$left"
+  [[ -z $left ]] || fail "processes left by the program:$left"
 }
 
 # True while the program runs (a child that ended stays a zombie until waited for).

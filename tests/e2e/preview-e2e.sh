@@ -352,11 +352,8 @@ not_a_number() {
 light_start() {
   start_xvfb
   start_host
-  make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /p "$HOST_ID" \
-    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-  PROGRAM_PID=$!
+  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+  start_program /p "$HOST_ID"
   wait_until 20 "the preview to show in the host" preview_shown
   sleep 1
   expect_light "$PROGRAM_PID"

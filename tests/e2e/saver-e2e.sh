@@ -248,7 +248,8 @@ display_lost_fails() {
 # left behind once it ended.
 light_start() {
   start_xvfb
-  start_saver_without_bus
+  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+  start_saver
   expect_light "$PROGRAM_PID"
   expect_window_icon "$(program_window)"
   kill -TERM "$PROGRAM_PID"
@@ -299,18 +300,6 @@ program_window_has_size() {
 
 nested_window() { xdotool search --onlyvisible --name Xephyr 2>/dev/null | head -n 1; }
 nested_window_shown() { [[ -n $(nested_window) ]]; }
-
-# The saver started with no session bus in its environment, and a home of its own.
-start_saver_without_bus() {
-  make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /s \
-    >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
-  PROGRAM_PID=$!
-  wait_until 20 "the saver window to show" program_window_shown
-  sleep 1
-  expect_running "it showed its window"
-}
 
 case $case_name in
   covers-screen) covers_screen ;;
