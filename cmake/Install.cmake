@@ -1,11 +1,11 @@
 # Installing on Linux: the program, its icon, the launcher that screen-saver hosts run, the entry
-# by which xfce4-screensaver and mate-screensaver list it, and XScreenSaver's description of it.
+# by which xfce4-screensaver and mate-screensaver list it, XScreenSaver's description of it, the
+# menu entry for its settings, and its manual page and documents.
 # The settings file lives beside the program, so in a system-wide install only root can save
 # settings. The Debian package (cmake/Package.cmake) holds whatever these rules install.
 if(WIN32 OR NOT TARGET glimmerdust)
   return()
 endif()
-include(GNUInstallDirs)
 
 # xfce4-screensaver and mate-screensaver run only programs from these folders, compared as
 # written: XScreenSaver's folder (both paths the hosts know) and their own saver folders, as
@@ -38,10 +38,14 @@ endif()
 
 install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The GTK module, in the private folder the program's run path names.
-install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/glimmerdust)
+install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${GLIMMERDUST_MODULE_INSTALL_DIR})
 install(DIRECTORY ${GLIMMERDUST_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+# The menu entry that opens the settings dialog, in every desktop's menu.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust-settings.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallDocs.cmake)
 
 # The launcher and the entry name installed files by absolute path, which is known only when
 # installing: cmake --install --prefix may choose another prefix than the build did.

@@ -10,14 +10,19 @@ set(CPACK_PACKAGE_NAME glimmerdust)
 set(CPACK_PACKAGE_VENDOR "The Glimmerdust developers")
 set(CPACK_PACKAGE_CONTACT "The Glimmerdust developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver of glowing coloured dots")
+# Each line within 80 columns, with the space the control file puts before it.
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-       "Coloured dots glow and drift in straight lines over a black screen: a dot that\n"
-       "leaves the picture comes back at a random place with the same speed. It runs full\n"
-       "screen, in a host's preview window, or as its own settings dialog (colour and number\n"
-       "of dots), and it appears in the lists of XScreenSaver and mate-screensaver.")
+       "Coloured dots glow and drift in straight lines over a black screen: a dot\n"
+       "that leaves the picture comes back at a random place with the same speed.\n"
+       "It runs full screen, in a host's preview window, or as its own settings\n"
+       "dialog (colour and number of dots). mate-screensaver and xfce4-screensaver\n"
+       "list it once installed, XScreenSaver once a line names it in its settings.")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Without symbol tables, as Debian ships binaries: the program and the module alike (the module
+# keeps what it takes from the program's dynamic symbols, which stripping leaves).
+set(CPACK_STRIP_FILES ON)
 
 # Depends: the shared libraries the installed binaries use (dpkg-shlibdeps), and the fonts the
 # settings dialog's credits ask for by metric.

@@ -8,8 +8,9 @@ packages=(
   g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev libxrandr-dev
   # the Debian package: its Depends come from dpkg-shlibdeps, which CPack runs on what file finds
   dpkg-dev file
-  # tests and benchmarks; the package's tests validate its entry and description
-  googletest libgtest-dev libbenchmark-dev desktop-file-utils libxml2-utils
+  # tests and benchmarks; the package's tests validate its entries and description, check it
+  # with lintian and read its manual page with man
+  googletest libgtest-dev libbenchmark-dev desktop-file-utils libxml2-utils lintian man-db
   # the credits' "Times New Roman", metric-compatible (GTK, and the Wine tests' prefix)
   fonts-liberation2
   # the error box's icon (GTK depends on it too)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# What installing and packaging give on Linux: the Debian package's contents and fields, the
-# hosts' entry, the icons, and an install for one user alone.
+# What installing and packaging give on Linux: the Debian package's contents and fields, what
+# lintian says of it, its menu entries, manual page and icons, and an install for one user alone.
 #
 # Usage: package-test.sh CASE CMAKE BUILD_DIR VERSION
 #   build       cmake --build BUILD_DIR --target package (the other package cases read its .deb)
 #   contents    the files and the control fields of the .deb
-#   entry       the screensavers entry and the launcher it names, as the package installs them
+#   lintian     lintian reports no error and no warning on the .deb
+#   entry       the screensavers entry and the launcher it names, and the settings' menu entry,
+#               as the package installs them
+#   manual      the manual page reads without a warning, and the files it names are installed
 #   icons       a square PNG of each size in the icon theme, not blank
 #   per-user    cmake --install --prefix ~/.local: no entry for a launcher the hosts refuse
 set -euo pipefail
@@ -19,7 +22,10 @@ source "$(dirname "$0")/../e2e/e2e-lib.sh"
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 DEB=$BUILD_DIR/glimmerdust_${VERSION}_$(dpkg --print-architecture).deb
 ENTRY=usr/share/applications/screensavers/glimmerdust.desktop
+SETTINGS_ENTRY=usr/share/applications/glimmerdust-settings.desktop
 LAUNCHER=usr/libexec/xscreensaver/glimmerdust-saver
+MANUAL=usr/share/man/man6/glimmerdust.6.gz
+DOCS=usr/share/doc/glimmerdust
 
 build_package() {
   require_tools dpkg-deb dpkg-shlibdeps
@@ -41,7 +47,8 @@ unpack_package() {
 contents() {
   local listing file
   listing=$(dpkg-deb -c "$DEB" | awk '{ print $6 }' | sed 's|^\./||')
-  for file in usr/bin/glimmerdust "$LAUNCHER" "$ENTRY" usr/share/xscreensaver/config/glimmerdust.xml \
+  for file in usr/bin/glimmerdust "$LAUNCHER" "$ENTRY" "$SETTINGS_ENTRY" usr/share/xscreensaver/config/glimmerdust.xml \
+    "$MANUAL" "$DOCS/copyright" "$DOCS/changelog.gz" usr/share/lintian/overrides/glimmerdust \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/glimmerdust.png; do
     grep -qx "$file" <<<"$listing" || fail "the package lacks /$file; it holds: $listing"
   done
@@ -77,17 +84,41 @@ contents() {
   runpath=$(readelf -d "$E2E_WORK/root/usr/bin/glimmerdust" | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
   module=${runpath//\$ORIGIN/$E2E_WORK/root/usr/bin}/glimmerdust-gtk.so
   [[ $runpath == '$ORIGIN/'* && -f $module ]] || fail "the program's run path '$runpath' leads to no glimmerdust-gtk.so"
+
+  # The changelog's latest entry is this version's.
+  require_tools dpkg-parsechangelog
+  local logged
+  logged=$(gunzip -c "$E2E_WORK/root/$DOCS/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+  [[ $logged == "$VERSION" ]] || fail "the changelog's latest entry is $logged, not $VERSION"
+}
+
+# Errors and warnings fail; what the package overrides, with its reason, does not.
+run_lintian() {
+  require_tools lintian
+  [[ -f $DEB ]] || fail "no $DEB (the package.build test makes it)"
+  local report
+  # (--show-overrides would make overridden tags fail too.)
+  report=$(lintian --fail-on error,warning "$DEB" 2>&1) || fail "lintian: $report"
+  note "$report"
+}
+
+# expect_keys FILE: each line of standard input, "KEY VALUE", is a line KEY=VALUE of FILE.
+expect_keys() {
+  local key expected
+  while read -r key expected; do
+    grep -qx "$key=$expected" "$1" || fail "no '$key=$expected' in $1: $(cat "$1")"
+  done
 }
 
 entry() {
   require_tools desktop-file-validate
   unpack_package
-  local root=$E2E_WORK/root
-  desktop-file-validate "$root/$ENTRY" || fail "desktop-file-validate rejects the entry: $(cat "$root/$ENTRY")"
-  local key expected
-  while read -r key expected; do
-    grep -qx "$key=$expected" "$root/$ENTRY" || fail "no '$key=$expected' in the entry: $(cat "$root/$ENTRY")"
-  done <<EOF
+  local root=$E2E_WORK/root file
+  for file in "$ENTRY" "$SETTINGS_ENTRY"; do
+    desktop-file-validate "$root/$file" || fail "desktop-file-validate rejects /$file: $(cat "$root/$file")"
+  done
+  # The hosts' entry shows in MATE's menu alone.
+  expect_keys "$root/$ENTRY" <<EOF
 Exec "/$LAUNCHER"
 TryExec /$LAUNCHER
 Categories Screensaver;
@@ -96,6 +127,37 @@ Icon glimmerdust
 EOF
   [[ -x $root/$LAUNCHER ]] || fail "the launcher is not executable"
   grep -qx "program='/usr/bin/glimmerdust'" "$root/$LAUNCHER" || fail "the launcher runs: $(grep program= "$root/$LAUNCHER")"
+
+  # The settings' entry shows in every desktop's menu, and runs the program the package installs.
+  expect_keys "$root/$SETTINGS_ENTRY" <<EOF
+Type Application
+Exec glimmerdust /c
+TryExec glimmerdust
+Categories Settings;DesktopSettings;
+Icon glimmerdust
+EOF
+  ! grep -E '^(OnlyShowIn|NotShowIn|NoDisplay|Hidden)=' "$root/$SETTINGS_ENTRY" ||
+    fail "the settings' entry is kept out of some menus"
+}
+
+# The page as lintian reads it: any warning of man's (groff's included) fails. Each path it
+# names under FILES is one the package installs.
+manual() {
+  require_tools man
+  unpack_package
+  local page=$E2E_WORK/root/$MANUAL warnings
+  [[ -f $page ]] || fail "no /$MANUAL"
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+    fail "man cannot read the page: $warnings"
+  [[ -z $warnings ]] || fail "man warns: $warnings"
+  local text path named=0
+  text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
+  grep -q '^ *glimmerdust - screen saver' <<<"$text" || fail "no NAME line: $text"
+  while read -r path; do
+    named=$((named + 1))
+    [[ -e $E2E_WORK/root$path ]] || fail "the manual names $path, which the package lacks"
+  done < <(sed -n '/^FILES/,/^[A-Z]/p' <<<"$text" | grep -o '^ *\(/usr/[^ ]*\)' | tr -d ' ')
+  ((named > 0)) || fail "the manual's FILES names no installed path: $text"
 }
 
 # Square PNGs of the size their folder names, with see-through ground and solid colour.
@@ -131,7 +193,9 @@ per_user() {
 case $case_name in
   build) build_package ;;
   contents) contents ;;
+  lintian) run_lintian ;;
   entry) entry ;;
+  manual) manual ;;
   icons) icons ;;
   per-user) per_user ;;
   *) fail "unknown case $case_name" ;;
