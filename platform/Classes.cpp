@@ -1,6 +1,7 @@
 #include "platform/Classes.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/SysUtils.h"
 
@@ -10,15 +11,30 @@ enum class TSaveMethod { Replace, WriteInPlace, Refuse };
 
 // A rename replaces a file in one step, so a failed or killed save leaves the old file whole,
 // but it puts a new file in the old one's place: only a regular file that the user may write,
-// in a folder where he may make files, is replaced that way (keeping its permissions). A file
+// in a folder that takes a replacement, is replaced that way (keeping its permissions). A file
 // he may not write is refused, as creating it anew would be. What is not a regular file (a
 // device, a FIFO) is written in place, never replaced, and so is a writable file in a folder
-// closed to new files: both as a plain create-and-truncate would.
+// that takes no replacement: both as a plain create-and-truncate would. A folder may still
+// refuse a replacement it seemed to take (a sticky folder, a full inode table); the save then
+// falls back to writing in place too, before anything reached the file.
 TSaveMethod ChooseSaveMethod(const Os::SaveTarget& target) {
   if (!target.Exists) return TSaveMethod::Replace;  // a new file; a closed folder refuses it
   if (target.Writer == Os::InvalidFile) return TSaveMethod::Refuse;
-  if (target.Regular && target.FolderMayCreate) return TSaveMethod::Replace;
+  if (target.Regular && target.FolderTakesReplacement) return TSaveMethod::Replace;
   return TSaveMethod::WriteInPlace;
+}
+
+// Copies all of from, from its start, over what to held: complete or an error.
+void CopyInPlace(Os::FileHandle from, Os::FileHandle to, Os::Result& result) {
+  Os::StartInPlace(to, result);
+  if (result.Ok) Os::Rewind(from, result);
+  std::vector<unsigned char> chunk(64 * 1024);
+  while (result.Ok) {
+    const std::size_t got = Os::Read(from, chunk.data(), chunk.size(), result);
+    if (got == 0 || !result.Ok) break;
+    Os::WriteAll(to, chunk.data(), got, result);
+  }
+  if (result.Ok) Os::FlushToDisk(to, result);
 }
 
 }  // namespace
@@ -44,10 +60,17 @@ void TFileStream::OpenForSaving() {
       Os::StartInPlace(Handle, result);
       break;
     case TSaveMethod::Replace:
-      if (target.Writer != Os::InvalidFile) Os::Close(target.Writer);
-      Replacing = true;
       ReplacementTarget = Os::FollowLinks(FileName);
       Handle = Os::CreateReplacement(ReplacementTarget, ReplacementPath, result);
+      if (!result.Ok && target.Writer != Os::InvalidFile) {
+        // The folder refused the new file (no inode left, say), but the old one may be written.
+        result = {};
+        Handle = target.Writer;
+        Os::StartInPlace(Handle, result);
+        break;
+      }
+      Replacing = true;
+      if (target.Writer != Os::InvalidFile) Os::Close(target.Writer);
       break;
   }
   if (result.Ok) return;
@@ -81,10 +104,25 @@ void TFileStream::Close() {
   if (Handle == Os::InvalidFile) return;
   Os::Result result;
   if (Mode == fmCreate) Os::FlushToDisk(Handle, result);
-  if (Replacing && result.Ok)
-    Os::CommitReplacement(std::exchange(Handle, Os::InvalidFile), ReplacementPath, ReplacementTarget, result);
-  else Abandon();
+  if (Replacing && result.Ok) {
+    Os::CommitReplacement(Handle, ReplacementPath, ReplacementTarget, result);
+    if (result.Ok) Handle = Os::InvalidFile;
+    else WriteInPlaceInstead(result);
+  }
+  Abandon();
   if (!result.Ok) ThrowError(result.Error);
+}
+
+void TFileStream::WriteInPlaceInstead(Os::Result& result) const {
+  const Os::SaveTarget target = Os::OpenSaveTarget(FileName);
+  if (target.Writer == Os::InvalidFile) return;  // the refusal stands
+  // Only a regular file, as the save found: a FIFO put in its place meanwhile would wait.
+  if (target.Regular) {
+    Os::Result copied;
+    CopyInPlace(Handle, target.Writer, copied);
+    result = copied;
+  }
+  Os::Close(target.Writer);
 }
 
 void TFileStream::ThrowError(const std::string& systemText) const {

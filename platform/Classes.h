@@ -15,8 +15,8 @@ inline constexpr std::uint16_t fmCreate = 0xFF00;
 
 // A created file that replaces a regular one is written beside it and moved into place by
 // Close(), so a failed or interrupted save leaves the previous file whole and no reader sees
-// half a file. What may not be replaced that way is written in place or refused (see the
-// choice in Classes.cpp). Opening never waits, for a FIFO or a device alike.
+// half a file. What may not be replaced that way (the folder refuses it) is written in place or
+// refused (see the choice in Classes.cpp). Opening never waits, for a FIFO or a device alike.
 // Throws EFOpenError or EFCreateError ("Cannot open/create file "%s". %s").
 class TFileStream {
  public:
@@ -34,6 +34,10 @@ class TFileStream {
 
  private:
   void OpenForSaving();
+  // The folder refused the replacement, which is complete and still open, and the old file is
+  // untouched: the replacement's bytes are written over the old file if it may be written;
+  // result then says how that went.
+  void WriteInPlaceInstead(Os::Result& result) const;
   // Lets go of the file; a replacement not yet moved into place goes with it.
   void Abandon();
   [[noreturn]] void ThrowError(const std::string& systemText) const;

@@ -36,7 +36,9 @@ FileHandle OpenForReading(const std::string& path, Result& result);
 struct SaveTarget {
   bool Exists = false;
   bool Regular = false;          // a file on disk, not a device, FIFO, socket or folder
-  bool FolderMayCreate = false;  // the user may make a new file beside it (known for regular files)
+  // The folder looks as if it takes a new file in this one's place (known for regular files):
+  // the user may make one there, and a name made there may go again (not an append-only folder).
+  bool FolderTakesReplacement = false;
   // The existing file opened for writing in place, neither emptied nor waited for; InvalidFile
   // when there is none or the user may not write it (Error then says why).
   FileHandle Writer = InvalidFile;
@@ -48,17 +50,22 @@ SaveTarget OpenSaveTarget(const std::string& path);
 // wait for a device or a FIFO's reader as they would for any writer.
 void StartInPlace(FileHandle file, Result& result);
 
-// Creates a new, empty file in target's folder that will later replace target, with target's
-// permissions (and owner, where the process may set it). replacementPath is its name, or empty
-// while the file has none (it then vanishes by itself if the program dies).
+// Creates a new, empty file in target's folder, open for writing and reading back, that will
+// later replace target, with target's permissions (and owner, where the process may set it).
+// replacementPath is its name, or empty while the file has none (it then vanishes by itself if
+// the program dies). On Windows, what killed saves left beside target goes first.
 FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result);
 
-// Closes the replacement and moves it over target in one step: readers see the old file or
-// the new one. On failure nothing of the replacement is left.
-void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result);
+// Moves the replacement over target in one step, readers seeing the old file or the new one,
+// and closes it. On failure target is untouched and the replacement stays open, to be read
+// back or discarded.
+void CommitReplacement(FileHandle file, std::string& replacementPath, const std::string& target, Result& result);
 
 // Closes the replacement and removes what there is of it.
 void DiscardReplacement(FileHandle file, const std::string& replacementPath);
+
+// Moves to the start of a file on disk, to read it again.
+void Rewind(FileHandle file, Result& result);
 
 // Reads up to size bytes; returns how many arrived (fewer only at the end of the file).
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result);

@@ -31,18 +31,27 @@ std::string FolderOf(const std::string& path) {
 // never becomes the program's own.
 constexpr int NoWaiting = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
-// Gives an unnamed file (O_TMPFILE) a name of its own beside target: straight from the
-// descriptor where the process may (root), through /proc otherwise.
+// Gives an unnamed file (O_TMPFILE) a name of its own beside target, or target's own name when
+// that is free (a folder that takes new files but lets no name go, append-only, takes it then):
+// straight from the descriptor where the process may (root), through /proc otherwise.
 bool LinkUnnamed(int file, const std::string& target, std::string& name) {
   const std::string self = "/proc/self/fd/" + std::to_string(file);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+  for (int attempt = -1; attempt < 100; ++attempt) {
+    name = attempt < 0 ? target : target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     if (::linkat(file, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return true;
     if (errno == ENOENT && ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
       return true;
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+// A folder where names may be added but never taken away (chattr +a): a replacement's own name
+// could not go again, whether the move over the old file succeeded or not.
+bool AppendOnly(const std::string& folder) {
+  struct statx info {};
+  return ::statx(AT_FDCWD, folder.c_str(), 0, 0, &info) == 0 && (info.stx_attributes_mask & STATX_ATTR_APPEND) != 0 &&
+         (info.stx_attributes & STATX_ATTR_APPEND) != 0;
 }
 
 // Root keeps the old owner and group; any other user keeps the group where he belongs to it.
@@ -114,8 +123,11 @@ SaveTarget OpenSaveTarget(const std::string& path) {
   target.Exists = true;
   target.Regular = S_ISREG(info.st_mode);
   target.Writer = fd;
-  if (target.Regular)
-    target.FolderMayCreate = ::faccessat(AT_FDCWD, FolderOf(FollowLinks(path)).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  if (target.Regular) {
+    const std::string folder = FolderOf(FollowLinks(path));
+    target.FolderTakesReplacement =
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 && !AppendOnly(folder);
+  }
   return target;
 }
 
@@ -131,7 +143,7 @@ void StartInPlace(FileHandle file, Result& result) {
 
 FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result) {
   replacementPath.clear();
-  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
     // A file system without unnamed files: a named one, removed on every failure path.
     replacementPath = target + ".XXXXXX";
@@ -155,7 +167,7 @@ FileHandle CreateReplacement(const std::string& target, std::string& replacement
   return fd;
 }
 
-void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result) {
+void CommitReplacement(FileHandle file, std::string& replacementPath, const std::string& target, Result& result) {
   const int fd = static_cast<int>(file);
   // An unnamed file needs a name for rename. Between the two steps the program does not stop for
   // a signal it may catch, so only a kill can leave that name behind.
@@ -167,17 +179,21 @@ void CommitReplacement(FileHandle file, const std::string& replacementPath, cons
     Fail(result, errno);
     name.clear();
   }
-  if (result.Ok && ::rename(name.c_str(), target.c_str()) != 0) {
+  if (result.Ok && name != target && ::rename(name.c_str(), target.c_str()) != 0) {
     Fail(result, errno);
-    ::unlink(name.c_str());
+    replacementPath = ::unlink(name.c_str()) == 0 ? std::string() : name;
   }
   ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  ::close(fd);
+  if (result.Ok) ::close(fd);
 }
 
 void DiscardReplacement(FileHandle file, const std::string& replacementPath) {
   ::close(static_cast<int>(file));
   if (!replacementPath.empty()) ::unlink(replacementPath.c_str());
+}
+
+void Rewind(FileHandle file, Result& result) {
+  if (::lseek(static_cast<int>(file), 0, SEEK_SET) != 0) Fail(result, errno);
 }
 
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result) {

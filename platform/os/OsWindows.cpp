@@ -96,6 +96,42 @@ void CopyAccessList(const std::wstring& from, HANDLE to) {
   LocalFree(descriptor);
 }
 
+// A replacement's name is the target's with this mark, the saving process's id and a number.
+constexpr const char* LeftoverMark = ".~";
+
+// Whether name is target's own with a replacement's mark: ".~<digits>-<digits>".
+bool IsReplacementName(const std::wstring& name, const std::wstring& targetName) {
+  const std::wstring prefix = targetName + Utf16(LeftoverMark);
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  const std::wstring rest = name.substr(prefix.size());
+  const auto dash = rest.find(L'-');
+  const auto digits = [](const std::wstring& text) {
+    return !text.empty() && text.find_first_not_of(L"0123456789") == std::wstring::npos;
+  };
+  return dash != std::wstring::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
+// Windows files always have a name, so a save killed half-way leaves its replacement behind;
+// the next save removes such files. One that a running save holds cannot be opened without
+// sharing, and stays.
+void RemoveLeftovers(const std::string& target) {
+  const std::wstring wideTarget = Utf16(target);
+  const auto nameStart = wideTarget.find_last_of(L"\\/");
+  const std::wstring targetName = nameStart == std::wstring::npos ? wideTarget : wideTarget.substr(nameStart + 1);
+  const std::wstring prefix = wideTarget.substr(0, wideTarget.size() - targetName.size());
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((wideTarget + Utf16(LeftoverMark) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !IsReplacementName(found.cFileName, targetName))
+      continue;
+    const HANDLE leftover = CreateFileW((prefix + found.cFileName).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (leftover != INVALID_HANDLE_VALUE) CloseHandle(leftover);
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
 }  // namespace
 
 const char* PathDelimiters() { return "\\/"; }
@@ -159,7 +195,7 @@ SaveTarget OpenSaveTarget(const std::string& path) {
     return target;
   }
   target.Writer = FromHandle(file);
-  if (target.Regular) target.FolderMayCreate = MayCreateIn(FolderOf(Utf16(FollowLinks(path))));
+  if (target.Regular) target.FolderTakesReplacement = MayCreateIn(FolderOf(Utf16(FollowLinks(path))));
   return target;
 }
 
@@ -168,15 +204,18 @@ void StartInPlace(FileHandle file, Result& result) {
 }
 
 FileHandle CreateReplacement(const std::string& target, std::string& replacementPath, Result& result) {
+  RemoveLeftovers(target);
   const std::wstring wideTarget = Utf16(target);
   // The old file's hidden and system marks go over to the replacement.
   const DWORD old = GetFileAttributesW(wideTarget.c_str());
   const DWORD kept = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-  // In the target's folder, so that moving it into place never crosses volumes.
+  // In the target's folder, so that moving it into place never crosses volumes. Held from its
+  // creation until it is in place or gone, sharing only its renaming: the mark of a running save.
   for (unsigned attempt = 0;; ++attempt) {
-    replacementPath = target + ".~" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
-    const HANDLE file = CreateFileW(Utf16(replacementPath).c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC, 0,
-                                    nullptr, CREATE_NEW, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
+    replacementPath = target + LeftoverMark + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+    const HANDLE file = CreateFileW(Utf16(replacementPath).c_str(), GENERIC_READ | GENERIC_WRITE | WRITE_DAC,
+                                    FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       if (old != INVALID_FILE_ATTRIBUTES) CopyAccessList(wideTarget, file);
       return FromHandle(file);
@@ -189,20 +228,24 @@ FileHandle CreateReplacement(const std::string& target, std::string& replacement
   }
 }
 
-void CommitReplacement(FileHandle file, const std::string& replacementPath, const std::string& target, Result& result) {
-  CloseHandle(ToHandle(file));
-  // Fails while another opener holds the target without sharing its deletion: the save is then
-  // refused and the replacement goes.
+void CommitReplacement(FileHandle file, std::string& replacementPath, const std::string& target, Result& result) {
+  // Moved while still held, so that no other save takes it for a leftover meanwhile. Fails while
+  // another opener holds the target without sharing its deletion.
   if (!MoveFileExW(Utf16(replacementPath).c_str(), Utf16(target).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     Fail(result, GetLastError());
-    DeleteFileW(Utf16(replacementPath).c_str());
+    return;
   }
+  CloseHandle(ToHandle(file));
 }
 
 void DiscardReplacement(FileHandle file, const std::string& replacementPath) {
   CloseHandle(ToHandle(file));
   DeleteFileW(Utf16(replacementPath).c_str());
+}
+
+void Rewind(FileHandle file, Result& result) {
+  if (SetFilePointer(ToHandle(file), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) Fail(result, GetLastError());
 }
 
 std::size_t Read(FileHandle file, void* buffer, std::size_t size, Result& result) {

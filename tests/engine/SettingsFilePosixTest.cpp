@@ -1,8 +1,12 @@
 // The settings file's failures as POSIX systems give them: error texts, a file-size limit,
-// symbolic links, permissions, files that are not regular files, a save killed half-way, and a
-// program path too long for the system.
+// symbolic links, permissions, folders that take no replacement, files that are not regular
+// files, a save killed half-way, and a program path too long for the system.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -115,39 +119,43 @@ TEST_F(SettingsFileTest, SavingThroughALinkReplacesTheLinkedFile) {
 }
 
 // A rename puts a new file in the old one's place: it is used only for a regular file that the
-// user may write, in a folder where he may make files, and keeps the file's mode and owner. A
-// file he may not write is refused as a create would be; a writable file in a closed folder is
-// written in place (the same file, emptied and written).
+// user may write, in a folder that takes it, and keeps the file's mode and owner. A file he may
+// not write is refused as a create would be; a writable file in a closed folder is written in
+// place (the same file, emptied and written), and so is another user's writable file in a sticky
+// folder, which refuses the rename over it.
 TEST_F(SettingsFileTest, OnlyAWritableFileInAnOpenFolderIsReplacedAndItKeepsItsModeAndOwner) {
   const TOtherUser user;
-  enum TSaver { OtherUser, Root };
+  enum TUser { OtherUser, Root };
   enum TOutcome { Replaced, WrittenInPlace, Refused };
   const struct {
     const char* Case;
-    TSaver Saver;
+    TUser Saver;
+    TUser Owner;  // of the folder and the file
     mode_t FolderMode;
     mode_t FileMode;  // 0: no file
     TOutcome Outcome;
   } cases[] = {
-      {"a private file", OtherUser, 0755, 0600, Replaced},
-      {"a shared file", OtherUser, 0755, 0664, Replaced},
-      {"a read-only file", OtherUser, 0755, 0444, Refused},
-      {"a writable file in a read-only folder", OtherUser, 0555, 0666, WrittenInPlace},
-      {"no file in a read-only folder", OtherUser, 0555, 0, Refused},
-      {"a read-only file in a read-only folder", OtherUser, 0555, 0444, Refused},
-      {"another user's file saved by root", Root, 0755, 0640, Replaced},
+      {"a private file", OtherUser, OtherUser, 0755, 0600, Replaced},
+      {"a shared file", OtherUser, OtherUser, 0755, 0664, Replaced},
+      {"a read-only file", OtherUser, OtherUser, 0755, 0444, Refused},
+      {"a writable file in a read-only folder", OtherUser, OtherUser, 0555, 0666, WrittenInPlace},
+      {"no file in a read-only folder", OtherUser, OtherUser, 0555, 0, Refused},
+      {"a read-only file in a read-only folder", OtherUser, OtherUser, 0555, 0444, Refused},
+      {"another user's file saved by root", Root, OtherUser, 0755, 0640, Replaced},
+      {"root's writable file in a sticky folder", OtherUser, Root, 01777, 0666, WrittenInPlace},
   };
   for (const auto& c : cases) {
-    if (c.Saver == Root && ::geteuid() != 0) continue;  // only root may give a file to another user
+    // Only root may give a file to another user.
+    if ((c.Saver == Root || c.Owner == Root) && ::geteuid() != 0) continue;
     const auto folder = ProgramFolder / c.Case;
     const auto file = folder / TParticles::SettingsFileName;
     std::filesystem::create_directory(folder);
     if (c.FileMode != 0) {
       WriteBytes(file, OldSettings);
       ::chmod(file.c_str(), c.FileMode);
-      user.Own(file);
+      if (c.Owner == OtherUser) user.Own(file);
     }
-    user.Own(folder);
+    if (c.Owner == OtherUser) user.Own(folder);
     ::chmod(folder.c_str(), c.FolderMode);
     struct stat before {};
     ::stat(file.c_str(), &before);
@@ -175,14 +183,100 @@ TEST_F(SettingsFileTest, OnlyAWritableFileInAnOpenFolderIsReplacedAndItKeepsItsM
     }
     if (exists) {
       EXPECT_EQ(after.st_mode & 07777, c.FileMode) << c.Case;
-      EXPECT_EQ(after.st_uid, user.Uid) << c.Case;
-      EXPECT_EQ(after.st_gid, user.Gid) << c.Case;
+      EXPECT_EQ(after.st_uid, c.Owner == OtherUser ? user.Uid : 0) << c.Case;
+      EXPECT_EQ(after.st_gid, c.Owner == OtherUser ? user.Gid : 0) << c.Case;
     }
     EXPECT_EQ(Entries(folder),
               c.FileMode != 0 ? std::vector<std::string>{TParticles::SettingsFileName} : std::vector<std::string>{})
         << c.Case << ": nothing else is left";
     ::chmod(folder.c_str(), 0755);
   }
+}
+
+// Sets or clears the append-only flag (chattr +a), which only root may change.
+bool SetAppendOnly(const std::filesystem::path& folder, bool on) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int flags = 0;
+  bool set = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+  set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  if (fd >= 0) ::close(fd);
+  return set;
+}
+
+// Folders that take no replacement although the file in them may be written: one where names
+// may be added but never taken away (append-only), and a file system with no inode left. The
+// file is written in place, the same file, and nothing else is left; a new file goes into the
+// append-only folder as it is, and the full file system refuses one. Each case runs in a child,
+// which mounts its small file system where only it sees it.
+TEST_F(SettingsFileTest, AFolderThatTakesNoReplacementGetsTheFileWrittenInPlace) {
+  enum TFolder { AppendOnly, OutOfInodes };
+  const struct {
+    const char* Case;
+    TFolder Folder;
+    bool File;
+    std::string Outcome;
+  } cases[] = {
+      {"an append-only folder", AppendOnly, true, "saved; the same file; new settings; nothing else left"},
+      {"no file in an append-only folder", AppendOnly, false, "saved; a new file; new settings; nothing else left"},
+      {"a file system out of inodes", OutOfInodes, true, "saved; the same file; new settings; nothing else left"},
+      {"no file on a file system out of inodes", OutOfInodes, false,
+       "Cannot create file \"{file}\". " + std::string(std::strerror(ENOSPC)) + "; no file; nothing else left"},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    const auto folder = ProgramFolder / c.Case;
+    const auto file = folder / TParticles::SettingsFileName;
+    std::filesystem::create_directory(folder);
+    const std::string outcome = RunInChild([&]() -> std::string {
+      if (c.Folder == OutOfInodes &&
+          (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+           ::mount("glimmerdust-test", folder.c_str(), "tmpfs", 0, "size=64k,nr_inodes=8") != 0))
+        return std::string("skipped: cannot mount a small file system here: ") + std::strerror(errno);
+      if (c.File) WriteBytes(file, OldSettings);
+      for (int filler = 0; c.Folder == OutOfInodes; ++filler) {
+        const int fd = ::open((folder / ("filler" + std::to_string(filler))).c_str(), O_CREAT | O_WRONLY, 0600);
+        if (fd < 0) break;
+        ::close(fd);
+      }
+      if (c.Folder == AppendOnly && !SetAppendOnly(folder, true))
+        return std::string("skipped: the folder takes no append-only flag here: ") + std::strerror(errno);
+      std::vector<std::string> expected = Entries(folder);
+      if (!c.File) expected.push_back(TParticles::SettingsFileName);
+      std::sort(expected.begin(), expected.end());
+      struct stat before {};
+      ::stat(file.c_str(), &before);
+      Application->SetExeName((folder / "glimmerdust").string());
+      auto image = MakeImage(10, 10);
+      TParticles particles(image.get(), false);
+      particles.SetColor(0x000000FF);  // the new settings, whatever was read
+      particles.SetUseRandomColor(false);
+      particles.SetCount(500);
+      std::string report = SaveResult(particles);
+      struct stat after {};
+      if (::stat(file.c_str(), &after) != 0) {
+        report += "; no file";
+        expected.erase(std::find(expected.begin(), expected.end(), TParticles::SettingsFileName));
+      } else {
+        report += after.st_ino == before.st_ino ? "; the same file" : c.File ? "; replaced" : "; a new file";
+        report += ReadBytes(file) == NewSettings ? "; new settings" : "; old settings";
+      }
+      report += Entries(folder) == expected ? "; nothing else left" : "; something else left";
+      if (c.Folder == AppendOnly) SetAppendOnly(folder, false);
+      return report;
+    });
+    if (c.Folder == AppendOnly) SetAppendOnly(folder, false);  // also when the child did not end well
+    if (outcome.rfind("skipped", 0) == 0) {
+      std::printf("%s %s\n", c.Case, outcome.c_str());
+      continue;
+    }
+    ++run;
+    std::string expected = c.Outcome;
+    const auto at = expected.find("{file}");
+    if (at != std::string::npos) expected.replace(at, 6, file.string());
+    EXPECT_EQ(outcome, expected) << c.Case;
+  }
+  if (run == 0) GTEST_SKIP() << "neither an append-only folder nor a small file system can be made here";
 }
 
 // A device, a FIFO or a socket in the settings file's place, or behind a link there: written in

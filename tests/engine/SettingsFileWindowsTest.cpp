@@ -1,8 +1,9 @@
 // The settings file's failures and paths as Windows gives them: files held without sharing,
-// read-only files, folders closed to new files, pipes, system error texts, drive roots and
-// non-ASCII folders.
+// read-only files, folders closed to new files, refused renames, what killed saves left, pipes,
+// system error texts, drive roots and non-ASCII folders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -202,19 +203,51 @@ TEST_F(SettingsFileTest, APipeIsWrittenInPlace) {
 }
 
 // Held by another opener that shares reading and writing but not deleting: the file may be
-// written, so a replacement is made, but the rename fails; the replacement goes with the error.
-TEST_F(SettingsFileTest, AReplacementThatCannotBeMovedIntoPlaceIsRemoved) {
+// written, so a replacement is made, but the rename is refused; the replacement's bytes then go
+// over the file in place, and the replacement goes.
+TEST_F(SettingsFileTest, AReplacementThatCannotBeMovedIntoPlaceIsWrittenInPlace) {
   auto image = MakeImage(10, 10);
   TParticles particles(image.get(), false);
   WriteSettingsBytes({'o', 'l', 'd'});
+  const std::uint64_t before = FileIndex(SettingsPath());
   const HANDLE holder = CreateFileW(Wide(SettingsPath()).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(holder, INVALID_HANDLE_VALUE);
   const std::string result = SaveResult(particles);
   CloseHandle(holder);
-  Reason(result, "Cannot create file \"" + SettingsPath().string() + "\". ");
-  EXPECT_EQ(ReadSettingsBytes(), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(result, "saved");
+  EXPECT_EQ(ReadSettingsBytes(), DefaultSettings);
+  EXPECT_EQ(FileIndex(SettingsPath()), before) << "the same file";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
+}
+
+// A save killed half-way leaves its replacement behind, as Windows files always have a name: the
+// next save removes it, and leaves alone a replacement a running save holds and every file that
+// only looks alike.
+TEST_F(SettingsFileTest, ASaveRemovesWhatKilledSavesLeftAndNothingElse) {
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  WriteSettingsBytes({'o', 'l', 'd'});
+  const std::vector<std::string> kept = {"Glimmerdust.ini", "Glimmerdust.ini.~12-3.bak", "Glimmerdust.ini.~notes",
+                                         "Glimmerdust.ini.~4343-0", "Other.ini.~4242-0"};
+  for (const char* name : {"Glimmerdust.ini.~4242-0", "Glimmerdust.ini.~12-3.bak", "Glimmerdust.ini.~notes",
+                           "Glimmerdust.ini.~4343-0", "Other.ini.~4242-0"})
+    std::ofstream(ProgramFolder / name) << "x";
+  // Held as a running save holds its replacement.
+  const HANDLE running = CreateFileW(Wide(ProgramFolder / "Glimmerdust.ini.~4343-0").c_str(),
+                                     GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(running, INVALID_HANDLE_VALUE);
+  const std::string result = SaveResult(particles);
+  CloseHandle(running);
+  EXPECT_EQ(result, "saved");
+  EXPECT_EQ(ReadSettingsBytes(), DefaultSettings);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(ProgramFolder))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
 }
 
 TEST_F(SettingsFileTest, AMissingFolderNamesPathAndReason) {

@@ -1,6 +1,7 @@
 // The renderer run as a program: its pictures are the engine's frames, it refuses bad
 // arguments with one line on stderr and a failing exit code, it reads and writes devices and
-// FIFOs without end or harm, and a stopping signal leaves nothing behind.
+// FIFOs without end or harm, writes in place where its folder takes no replacement, and a
+// stopping signal leaves nothing behind.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -44,13 +45,14 @@ class RenderToolTest : public HeadlessTest {
   std::filesystem::path OutPath() const { return ProgramFolder / "out.ppm"; }
 
   // {folder} and {out} in arguments stand for the test's folder and its output file. No run may
-  // write more than 4 MB into a file: a runaway one ends instead of filling the disk.
-  TRun Render(std::string arguments) const {
+  // write more than 4 MB into a file: a runaway one ends instead of filling the disk. A launcher
+  // (setpriv, say) may start the renderer.
+  TRun Render(std::string arguments, const std::string& launcher = "") const {
     ReplaceAll(arguments, "{folder}", ProgramFolder.string());
     ReplaceAll(arguments, "{out}", OutPath().string());
     const auto errors = ProgramFolder / "stderr.txt";
-    const std::string command =
-        "(ulimit -f 8192; exec '" GLIMMERDUST_RENDER "' " + arguments + ") 2>'" + errors.string() + "'";
+    const std::string command = "(ulimit -f 8192; exec " + launcher + " '" GLIMMERDUST_RENDER "' " + arguments +
+                                ") 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors)};
   }
@@ -190,6 +192,34 @@ TEST_F(RenderToolTest, ADeviceOrFifoOutIsWrittenInPlaceOrRefused) {
     std::filesystem::remove(ProgramFolder / "stderr.txt");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << c.Case << ": nothing else";
   }
+}
+
+// Over root's writable picture in a sticky folder, which refuses another user the rename over
+// it, the renderer run as nobody (uid 65534) writes the picture in place, whole, and leaves
+// nothing else.
+TEST_F(RenderToolTest, AnOutItsFolderWillNotReplaceIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may run the renderer as another user";
+  const auto sticky = ProgramFolder / "sticky";
+  const auto out = sticky / "out.ppm";
+  std::filesystem::create_directory(sticky);
+  ::chmod(sticky.c_str(), 01777);
+  std::ofstream(out) << "old";
+  ::chmod(out.c_str(), 0666);
+  struct stat before {};
+  ::stat(out.c_str(), &before);
+
+  const TRun run = Render("--size 300x200 --seed 7 --frames 3 --out {folder}/sticky/out.ppm",
+                          "setpriv --reuid=65534 --regid=65534 --clear-groups");
+
+  ASSERT_TRUE(run.Exited);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+  EXPECT_TRUE(ReadFile(out) == EnginePicture(300, 200, 7, 3));
+  struct stat after {};
+  ::stat(out.c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file";
+  EXPECT_EQ(after.st_uid, 0u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sticky), {}), 1) << "nothing else";
 }
 
 // Stopped by a signal in the middle of drawing, the renderer ends by that signal and leaves
