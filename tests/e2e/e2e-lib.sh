@@ -101,9 +101,11 @@ probe_shown() { [[ -n $(xdotool search --onlyvisible --classname glimmerdust-e2e
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
-# write_settings HEX...: the settings file beside the program, one byte per argument.
+# write_settings HEX...: the settings file beside the program, one byte per argument; the
+# program reads it, since a user's file that an earlier run saved goes.
 write_settings() {
   make_workdir
+  rm -f "$(user_settings)"
   local byte
   : >"$E2E_WORK/Glimmerdust.ini"
   for byte in "$@"; do printf "\\x$byte" >>"$E2E_WORK/Glimmerdust.ini"; done
