@@ -63,7 +63,7 @@ reading_order_case() {
   local all="HOME=$W/home XDG_CONFIG_HOME=$W/config XDG_CONFIG_DIRS=$W/xdg-a:$W/xdg-b"
   while IFS='|' read -r files variables expected; do
     note "files: $files; $variables"
-    rm -rf "$W/config" "$W/home" "$W/xdg-a" "$W/xdg-b" "$W/Glimmerdust.ini"
+    rm -rf "${W:?}/config" "${W:?}/home" "${W:?}/xdg-a" "${W:?}/xdg-b" "${W:?}/Glimmerdust.ini"
     mkdir "$W/home"
     for place in $files; do
       # shellcheck disable=SC2086  # three bytes
