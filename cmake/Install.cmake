@@ -1,8 +1,8 @@
 # Installing on Linux: the program, its icon, the launcher that screen-saver hosts run, the entry
 # by which xfce4-screensaver and mate-screensaver list it, XScreenSaver's description of it, the
 # menu entry for its settings, and its manual page and documents.
-# The settings file lives beside the program, so in a system-wide install only root can save
-# settings. The Debian package (cmake/Package.cmake) holds whatever these rules install.
+# Each user's settings live in that user's own config folder, never beside the installed
+# program. The Debian package (cmake/Package.cmake) holds whatever these rules install.
 if(WIN32 OR NOT TARGET glimmerdust)
   return()
 endif()

@@ -10,7 +10,10 @@
 #include "platform/SysUtils.h"
 
 TParticles::TParticles(TImage* image, bool timerEnabled) : Image(image) {
-  SettingsFile = SettingsFolder() + SettingsFileName;
+  const Os::ConfigFolders folders = Application->ConfigFolders();
+  const std::vector<std::string> files = SettingsFiles(folders);
+  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& file) { return FileExists(file); });
+  SettingsFile = found != files.end() ? *found : SaveFile(folders);
   LoadSettings();
   Resize();
   Timer = new TTimer(Application);
@@ -242,6 +245,27 @@ std::string TParticles::SettingsFolder() {
 
 namespace {
 
+std::string InConfigFolder(const std::string& folder) {
+  return IncludeTrailingPathDelimiter(folder) + TParticles::SettingsSubfolder + PathDelim +
+         TParticles::SettingsFileName;
+}
+
+}  // namespace
+
+std::vector<std::string> TParticles::SettingsFiles(const Os::ConfigFolders& folders) {
+  std::vector<std::string> files;
+  if (!folders.User.empty()) files.push_back(InConfigFolder(folders.User));
+  for (const std::string& folder : folders.Machine) files.push_back(InConfigFolder(folder));
+  files.push_back(SettingsFolder() + SettingsFileName);
+  return files;
+}
+
+std::string TParticles::SaveFile(const Os::ConfigFolders& folders) {
+  return folders.User.empty() ? SettingsFolder() + SettingsFileName : InConfigFolder(folders.User);
+}
+
+namespace {
+
 std::uint32_t LittleEndian(const unsigned char* bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
@@ -278,7 +302,13 @@ void TParticles::SaveSettings() {
   PutLittleEndian(&bytes[0], Color);
   bytes[4] = UseRandomColor ? 1 : 0;
   PutLittleEndian(&bytes[8], static_cast<std::uint32_t>(GetCount()));
-  TFileStream stream(SettingsFile, fmCreate);
+  const Os::ConfigFolders folders = Application->ConfigFolders();
+  const std::string file = SaveFile(folders);
+  // The user's settings folder is made on the first save; the program's own folder never is.
+  std::string reason;
+  if (!folders.User.empty() && !ForceDirectories(ExtractFileDir(file), reason)) RaiseFileError(file, fmCreate, reason);
+  TFileStream stream(file, fmCreate);
   stream.Write(bytes.data(), bytes.size());
   stream.Close();
+  SettingsFile = file;
 }

@@ -10,11 +10,14 @@
 #include "engine/TParticle.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Types.h"
+#include "platform/os/Os.h"
 
 class TParticles {
  public:
   static constexpr unsigned FrameInterval = 40;  // ms
   static constexpr const char* SettingsFileName = "Glimmerdust.ini";
+  // The settings file's folder inside a settings folder (the user's, the machine's).
+  static constexpr const char* SettingsSubfolder = "glimmerdust";
   // The file's size; nothing past it is read, so a file without end (a device) reads as one this long.
   static constexpr std::size_t SettingsFileSize = 12;
   static constexpr TColor DefaultParticleColor = 0x0000FF00;
@@ -23,8 +26,10 @@ class TParticles {
   static constexpr std::uint32_t MaxParticleCount = 100000;
 
   // Loads the settings, sizes the bitmap and creates the frame timer (owned by the application).
-  // Throws EFOpenError when the settings file exists but cannot be read, Exception when the
-  // program's own folder cannot be found.
+  // The settings file is the first there is of: the user's, the machine's (in their order), the
+  // one beside the program; with none the defaults hold. Throws EFOpenError when that file
+  // cannot be read (there is no falling back past it), Exception when the program's own folder
+  // cannot be found.
   TParticles(TImage* image, bool timerEnabled);
   ~TParticles();
   TParticles(const TParticles&) = delete;
@@ -54,11 +59,19 @@ class TParticles {
   // The program's folder with a trailing delimiter; throws Exception when the system cannot
   // tell where the program is.
   static std::string SettingsFolder();
+  // The file the settings are read from: the one loaded, else the one a save would write; after
+  // a save, the file saved.
   const std::string& GetSettingsFile() const { return SettingsFile; }
+  // Writes the user's settings file, making its folders where missing (without a user's
+  // settings folder, as on Windows, the file beside the program), and reads from it from then on.
   // Throws EFCreateError; the file on disk is then left as it was.
   void SaveSettings();
 
  private:
+  // Every place a settings file may be, in the order they are looked at.
+  static std::vector<std::string> SettingsFiles(const Os::ConfigFolders& folders);
+  // The file a save writes.
+  static std::string SaveFile(const Os::ConfigFolders& folders);
   void LoadSettings();
   // The whole surface becomes black: band by band, each band cleared and at once painted with
   // the parts of the discs that fall in it, while it is still in cache.

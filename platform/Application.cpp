@@ -66,6 +66,10 @@ std::string TApplication::ExeName() const {
   return path;
 }
 
+Os::ConfigFolders TApplication::ConfigFolders() const {
+  return FConfigFolders ? *FConfigFolders : Os::StandardConfigFolders();
+}
+
 void TApplication::Shutdown() {
   while (!Components().empty()) {
     TComponent* newest = Components().back();

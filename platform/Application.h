@@ -5,10 +5,12 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Controls.h"
 #include "platform/Types.h"
+#include "platform/os/Os.h"
 
 class TForm;
 
@@ -59,6 +61,13 @@ class TApplication : public TComponent {
   // Tests place the program elsewhere so that its settings file lands in a folder of theirs.
   void SetExeName(std::string exeName) { FExeName = std::move(exeName); }
 
+  // Where settings are kept apart from the program's folder: the system's folders
+  // (Os::StandardConfigFolders) unless others were set. Tests set folders of their own, and the
+  // renderer sets none, so that only a file beside the program counts; std::nullopt goes back
+  // to the system's.
+  Os::ConfigFolders ConfigFolders() const;
+  void SetConfigFolders(std::optional<Os::ConfigFolders> folders) { FConfigFolders = std::move(folders); }
+
   // Destroys every form and timer, newest first, each form's OnDestroy running first.
   void Shutdown();
 
@@ -68,6 +77,7 @@ class TApplication : public TComponent {
   TForm* FMainForm = nullptr;
   bool FTerminated = false;
   std::string FExeName;
+  std::optional<Os::ConfigFolders> FConfigFolders;
 };
 
 extern TApplication* Application;

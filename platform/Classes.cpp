@@ -125,9 +125,11 @@ void TFileStream::WriteInPlaceInstead(Os::Result& result) const {
   Os::Close(target.Writer);
 }
 
-void TFileStream::ThrowError(const std::string& systemText) const {
-  const std::string message = "Cannot " + std::string(Mode == fmCreate ? "create" : "open") + " file \"" +
-                              FileName + "\". " + systemText;
-  if (Mode == fmCreate) throw EFCreateError(message);
+void RaiseFileError(const std::string& fileName, std::uint16_t mode, const std::string& systemText) {
+  const std::string message = "Cannot " + std::string(mode == fmCreate ? "create" : "open") + " file \"" +
+                              fileName + "\". " + systemText;
+  if (mode == fmCreate) throw EFCreateError(message);
   throw EFOpenError(message);
 }
+
+void TFileStream::ThrowError(const std::string& systemText) const { RaiseFileError(FileName, Mode, systemText); }

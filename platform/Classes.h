@@ -1,5 +1,5 @@
-// TFileStream only: the file stream, with the open and create modes the settings file uses.
-// (The unit keeps its class library's name; it holds nothing else.)
+// TFileStream: the file stream, with the open and create modes the settings file uses, and
+// the errors it raises. (The unit keeps its class library's name.)
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,9 @@
 inline constexpr std::uint16_t fmOpenRead = 0x0000;
 // Write access, the file created anew or emptied, shared with no other opener.
 inline constexpr std::uint16_t fmCreate = 0xFF00;
+
+// Raises EFOpenError or EFCreateError, as mode says: Cannot open/create file "%s". %s
+[[noreturn]] void RaiseFileError(const std::string& fileName, std::uint16_t mode, const std::string& systemText);
 
 // A created file that replaces a regular one is written beside it and moved into place by
 // Close(), so a failed or interrupted save leaves the previous file whole and no reader sees

@@ -83,3 +83,10 @@ std::string IncludeTrailingPathDelimiter(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) { return Os::FileExists(path); }
+
+bool ForceDirectories(const std::string& dir, std::string& reason) {
+  Os::Result result;
+  Os::CreateFolders(dir, result);
+  reason = result.Error;
+  return result.Ok;
+}

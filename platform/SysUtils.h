@@ -1,5 +1,6 @@
 // The runtime helpers: the exception family (Exception, EConvertError, EFOpenError, ...),
-// LowerCase, StrToInt, ExtractFileDir, IncludeTrailingPathDelimiter and FileExists.
+// LowerCase, StrToInt, ExtractFileDir, IncludeTrailingPathDelimiter, FileExists and
+// ForceDirectories.
 #pragma once
 
 #include <cstddef>
@@ -48,8 +49,13 @@ bool TryStrToInt(const std::string& text, int& value);
 std::string ExtractFileDir(const std::string& path);
 std::string IncludeTrailingPathDelimiter(const std::string& path);
 
-// True when a file (symbolic links followed) exists at path.
+// True when a file (symbolic links followed) exists at path, or may exist but cannot be
+// looked at (see Os::FileExists): reading it then says why.
 bool FileExists(const std::string& path);
+
+// Makes the folder dir and any missing folder above it (new ones open to the user alone on
+// POSIX); false, with the system's reason, when one cannot be made.
+bool ForceDirectories(const std::string& dir, std::string& reason);
 
 // The window system cannot be reached; the program says so on standard error and fails.
 class ENoDisplay : public Exception {

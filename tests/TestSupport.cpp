@@ -41,6 +41,8 @@ void HeadlessTest::SetUp() {
   std::filesystem::remove_all(ProgramFolder);
   std::filesystem::create_directories(ProgramFolder);
   Application->SetExeName((ProgramFolder / "glimmerdust").string());
+  // Settings beside the program only, as on Windows; never the user's or the machine's own.
+  Application->SetConfigFolders(Os::ConfigFolders{});
   Application->Title = "Glimmerdust XE";
   RandSeed = 12345;
 }
@@ -48,6 +50,7 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
   Application->Shutdown();
   Application->SetExeName({});
+  Application->SetConfigFolders(std::nullopt);
   std::filesystem::remove_all(ProgramFolder);
 }
 
@@ -67,6 +70,29 @@ void HeadlessTest::WriteSettingsBytes(const std::vector<unsigned char>& bytes) c
 std::vector<unsigned char> HeadlessTest::ReadSettingsBytes() const {
   std::ifstream file(SettingsPath(), std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void SettingsPlacesTest::SetUp() {
+  HeadlessTest::SetUp();
+  User = ProgramFolder / "home" / ".config";
+  MachineA = ProgramFolder / "xdg-a";
+  MachineB = ProgramFolder / "xdg-b";
+  Application->SetConfigFolders(Os::ConfigFolders{User.string(), {MachineA.string(), MachineB.string()}});
+}
+
+std::filesystem::path SettingsPlacesTest::FileIn(const std::filesystem::path& folder) {
+  return folder / "glimmerdust" / "Glimmerdust.ini";
+}
+
+void SettingsPlacesTest::Write(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<unsigned char> SettingsPlacesTest::Read(const std::filesystem::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
 
 std::string SaveResult(TParticles& particles) {

@@ -49,6 +49,19 @@ class HeadlessTest : public ::testing::Test {
   std::vector<unsigned char> ReadSettingsBytes() const;
 };
 
+// A user's and a machine's settings folders of the test's own (none exists yet), in the
+// system's place.
+class SettingsPlacesTest : public HeadlessTest {
+ protected:
+  void SetUp() override;
+  // The settings file inside a settings folder.
+  static std::filesystem::path FileIn(const std::filesystem::path& folder);
+  // Writes the file, making its folders.
+  static void Write(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
+  static std::vector<unsigned char> Read(const std::filesystem::path& file);
+  std::filesystem::path User, MachineA, MachineB;
+};
+
 // Something at path that exists but cannot be opened, even by root or an administrator: on
 // POSIX a listening socket, on Windows a file another opener holds without sharing.
 class TUnopenableFile {

@@ -5,7 +5,8 @@
 // The settings are read the way the program reads its own: the engine looks for
 // Glimmerdust.ini beside the program, so the program is placed in a private temporary folder
 // and FILE, when it exists, is copied there under that name. The engine's own loading then
-// decides every value; without FILE the folder stays empty and the defaults hold.
+// decides every value; without FILE the folder stays empty and the defaults hold. The user's
+// and the machine's settings folders are not looked at: only FILE decides.
 #include <signal.h>
 #include <unistd.h>
 
@@ -210,6 +211,7 @@ void Render(const TOptions& options) {
   if (options.Settings && FileExists(*options.Settings))
     CopySettings(*options.Settings, folder.SettingsPath().string());
   Application->SetExeName((folder.Path / ProgramName).string());
+  Application->SetConfigFolders(Os::ConfigFolders{});
 
   RandSeed = options.Seed;
   TImage image(nullptr, nullptr);

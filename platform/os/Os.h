@@ -5,12 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Os {
 
 // Characters that separate folders in a path.
 const char* PathDelimiters();
 
+// True when a file (symbolic links followed) is at path, or may be: on POSIX only "no such
+// file" (a dangling link included) counts as none, so that a file behind a folder the user may
+// not search, or a loop of links, is reported when it is read, not taken for a missing one.
 bool FileExists(const std::string& path);
 
 struct Result {
@@ -21,6 +25,18 @@ struct Result {
 // Full path of the running program, symbolic links resolved; empty, with the reason, when the
 // system cannot tell it.
 std::string ExecutablePath(Result& result);
+
+// Where the system keeps settings apart from programs: the user's own folder (where they are
+// saved) and the machine's, most important first. On Linux the XDG base directories as GLib
+// gives them; none on Windows, where settings live beside the program.
+struct ConfigFolders {
+  std::string User;
+  std::vector<std::string> Machine;
+};
+ConfigFolders StandardConfigFolders();
+
+// Makes the folder path and each missing folder above it, the new ones open to the user alone.
+void CreateFolders(const std::string& path, Result& result);
 
 // A fast-moving counter for seeding the random source.
 std::uint64_t HighResolutionCounter();

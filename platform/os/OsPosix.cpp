@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <glib.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -66,7 +68,30 @@ const char* PathDelimiters() { return "/"; }
 
 bool FileExists(const std::string& path) {
   struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+  if (::stat(path.c_str(), &info) != 0) return errno != ENOENT && errno != ENOTDIR;
+  return !S_ISDIR(info.st_mode);
+}
+
+ConfigFolders StandardConfigFolders() {
+  ConfigFolders folders;
+  folders.User = g_get_user_config_dir();
+  for (const gchar* const* folder = g_get_system_config_dirs(); *folder != nullptr; ++folder)
+    folders.Machine.emplace_back(*folder);
+  return folders;
+}
+
+void CreateFolders(const std::string& path, Result& result) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    if (!S_ISDIR(info.st_mode)) Fail(result, ENOTDIR);
+    return;
+  }
+  const std::string parent = FolderOf(path);
+  if (parent != path) CreateFolders(parent, result);
+  if (!result.Ok) return;
+  // Another process may make it in between: a folder there is what was wanted.
+  if (::mkdir(path.c_str(), 0700) != 0 && !(errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
+    Fail(result, errno);
 }
 
 std::string ExecutablePath(Result& result) {

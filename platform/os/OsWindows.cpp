@@ -141,6 +141,21 @@ bool FileExists(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+ConfigFolders StandardConfigFolders() { return {}; }
+
+void CreateFolders(const std::string& path, Result& result) {
+  const std::wstring folder = Utf16(path);
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) Fail(result, ERROR_DIRECTORY);
+    return;
+  }
+  const std::wstring parent = FolderOf(folder);
+  if (parent != folder) CreateFolders(Utf8(parent), result);
+  if (result.Ok && !CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    Fail(result, GetLastError());
+}
+
 std::string ExecutablePath(Result& result) {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {

@@ -101,22 +101,31 @@ probe_shown() { [[ -n $(xdotool search --onlyvisible --classname glimmerdust-e2e
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
-# write_settings HEX...: the settings file beside the program, one byte per argument.
+# write_settings HEX...: the settings file beside the program, one byte per argument; the
+# program reads it, since a user's file that an earlier run saved goes.
 write_settings() {
   make_workdir
+  rm -f "$(user_settings)"
   local byte
   : >"$E2E_WORK/Glimmerdust.ini"
   for byte in "$@"; do printf "\\x$byte" >>"$E2E_WORK/Glimmerdust.ini"; done
 }
 
+# The settings file a save writes: the user's, in the private settings folder start_program
+# gives the program.
+user_settings() { echo "$E2E_WORK/config/glimmerdust/Glimmerdust.ini"; }
+
 # start_program ARGS...: runs the private copy of the program in the background.
 # A home of its own: what GTK records per display there (an autolaunched session bus) must not
-# reach another test that gets the same display number. GLIMMERDUST_E2E_RUN marks the program
-# and everything it starts, which inherits it (expect_nothing_left).
+# reach another test that gets the same display number. Settings folders of its own too (empty
+# until a test writes there): no test reads the real user's or the machine's settings.
+# GLIMMERDUST_E2E_RUN marks the program and everything it starts, which inherits it
+# (expect_nothing_left).
 start_program() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  HOME=$E2E_WORK GLIMMERDUST_E2E_RUN=$E2E_WORK "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+  HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config XDG_CONFIG_DIRS=$E2E_WORK/xdg GLIMMERDUST_E2E_RUN=$E2E_WORK \
+    "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
 }
 

@@ -409,6 +409,8 @@ launcher_draws_in_window() {
   cp "$E2E_WORK/Glimmerdust.ini" "$prefix/bin/"
   start_xvfb
   start_host
+  # Settings folders of the test's own, as start_program gives them.
+  export HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config XDG_CONFIG_DIRS=$E2E_WORK/xdg
   XSCREENSAVER_WINDOW=$(printf '0x%x' "$HOST_ID") "$launcher" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
   wait_until 20 "the preview to show in the host" preview_shown

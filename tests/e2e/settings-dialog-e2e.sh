@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the settings dialog ("/c") on a virtual X server: where its controls
 # are, the live preview with its title and credits, and what each way of closing it writes
-# to the settings file. Driven through XTEST (GTK ignores synthetic events).
+# to the settings file (read beside the program here, saved as the user's file). Driven through XTEST (GTK ignores synthetic events).
 #
 # Usage: settings-dialog-e2e.sh CASE PROGRAM CLOSE_REQUEST CONTACT_LINE
 set -euo pipefail
@@ -64,7 +64,7 @@ click_at() {
   sleep 0.3
 }
 
-settings_bytes() { od -An -tx1 -v "$E2E_WORK/Glimmerdust.ini" | xargs; }
+settings_bytes() { od -An -tx1 -v "$(user_settings)" | xargs; }
 
 # write_count N: the default settings with N particles.
 write_count() {
@@ -72,22 +72,22 @@ write_count() {
     $(printf '%02x %02x %02x %02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)))
 }
 
-saved_count() { od -An -tu4 -j8 -N4 "$E2E_WORK/Glimmerdust.ini" | xargs; }
+saved_count() { od -An -tu4 -j8 -N4 "$(user_settings)" | xargs; }
 
 # save_with_return WHAT: Return presses OK; the program saves and ends.
 save_with_return() {
   xdotool key Return
   expect_exit 0 "Return after $1"
-  [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $1"
+  [[ -f $(user_settings) ]] || fail "no settings file after $1"
 }
 
 expect_settings() {
-  [[ -f $E2E_WORK/Glimmerdust.ini ]] || fail "no settings file after $2"
+  [[ -f $(user_settings) ]] || fail "no settings file after $2"
   [[ $(settings_bytes) == "$1" ]] || fail "settings after $2: $(settings_bytes), expected $1"
 }
 
 expect_no_settings() {
-  [[ ! -e $E2E_WORK/Glimmerdust.ini ]] || fail "a settings file was written after $1: $(settings_bytes)"
+  [[ ! -e $(user_settings) ]] || fail "a settings file was written after $1: $(settings_bytes)"
 }
 
 # window_pixels FILE: "x y RRGGBB r g b" for every pixel of a screenshot.
@@ -472,16 +472,16 @@ close_box_case() {
 # root): OK shows the error box and the dialog stays open, leaving nothing behind.
 save_fails_case() {
   make_workdir
-  mkdir "$E2E_WORK/Glimmerdust.ini"
+  mkdir -p "$(user_settings)"
   start_dialog
   xdotool key Return
   wait_until 20 "the error box" error_box_shown
   wait_until 5 "the error icon beside the message" error_icon_shown
   expect_running "a failed save"
   dialog_shown || fail "the dialog closed after a failed save"
-  [[ -d $E2E_WORK/Glimmerdust.ini ]] || fail "the folder in the settings file's place is gone"
+  [[ -d $(user_settings) ]] || fail "the folder in the settings file's place is gone"
   local leftovers
-  leftovers=$(find "$E2E_WORK" -maxdepth 1 -name 'Glimmerdust.ini?*')
+  leftovers=$(find "$E2E_WORK" -name 'Glimmerdust.ini?*')
   [[ -z $leftovers ]] || fail "a failed save left $leftovers"
   kill -s TERM "$PROGRAM_PID"
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"

@@ -107,6 +107,58 @@ TEST_F(SettingsFileTest, AShortWriteFailsAndLeavesTheOldFileIntact) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << "no temporary left";
 }
 
+// Links in the user's file's place: one that leads nowhere is a file not made yet (the
+// machine's settings hold, and a save makes the file it leads to); a loop is there but can
+// never be read, an error as for any file that cannot be read.
+TEST_F(SettingsPlacesTest, ALinkInTheUsersPlaceThatLeadsNowhereIsNoFileALoopIsAnError) {
+  Write(FileIn(MachineA), OldSettings);
+  const auto link = FileIn(User);
+  std::filesystem::create_directories(link.parent_path());
+  const auto target = User / "elsewhere.ini";
+  std::filesystem::create_symlink(target, link);
+  {
+    auto image = MakeImage(10, 10);
+    TParticles particles(image.get(), false);
+    EXPECT_EQ(particles.GetSettingsFile(), FileIn(MachineA).string());
+    EXPECT_EQ(particles.GetCount(), 10);
+    particles.SaveSettings();
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(Read(target), OldSettings);
+  }
+  std::filesystem::remove(target);
+  std::filesystem::create_symlink(link, target);
+  auto image = MakeImage(10, 10);
+  try {
+    TParticles particles(image.get(), false);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + link.string() + "\". " + std::strerror(ELOOP));
+  }
+}
+
+// The first save makes the user's settings folder and the folder above it where missing, open
+// to the user alone; a folder that cannot be made (a file in its place) names the file and why.
+TEST_F(SettingsPlacesTest, AFirstSaveMakesPrivateFoldersOrSaysWhyItCannot) {
+  const mode_t mask = ::umask(022);
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  particles.SaveSettings();
+  EXPECT_EQ(Read(FileIn(User)), DefaultSettings);
+  for (const auto& folder : {User, FileIn(User).parent_path()}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0) << folder;
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << folder;
+  }
+  EXPECT_EQ(std::filesystem::status(FileIn(User)).permissions(), std::filesystem::perms(0644));
+  ::umask(mask);
+
+  std::filesystem::remove_all(User);
+  WriteBytes(User, {});
+  EXPECT_EQ(SaveResult(particles),
+            "Cannot create file \"" + FileIn(User).string() + "\". " + std::strerror(ENOTDIR));
+  EXPECT_EQ(FileType(User), S_IFREG);
+}
+
 TEST_F(SettingsFileTest, SavingThroughALinkReplacesTheLinkedFile) {
   const auto real = ProgramFolder / "real.ini";
   std::filesystem::create_symlink(real, SettingsPath());

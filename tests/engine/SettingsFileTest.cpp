@@ -76,4 +76,61 @@ TEST_F(SettingsFileTest, ShortOddAndOversizedFilesReadSafely) {
   }
 }
 
+// The first file there is decides (a machine's folders in their order, the program's folder
+// last); with none the defaults hold. A save always writes the user's file, whose folders it
+// makes, leaves the file it read alone, and is what is read from then on.
+TEST_F(SettingsPlacesTest, TheFirstFileThereIsIsReadAndASaveWritesTheUsersFile) {
+  const std::filesystem::path user = FileIn(User), a = FileIn(MachineA), b = FileIn(MachineB), beside = SettingsPath();
+  const struct {
+    const char* Case;
+    std::vector<std::filesystem::path> Present;
+    std::filesystem::path Read;
+  } cases[] = {
+      {"everywhere", {user, a, b, beside}, user},
+      {"the machine's and beside", {a, b, beside}, a},
+      {"the second machine folder", {b, beside}, b},
+      {"beside the program", {beside}, beside},
+      {"nowhere", {}, user},
+  };
+  for (const auto& c : cases) {
+    for (const auto& folder : {User, MachineA, MachineB}) std::filesystem::remove_all(folder);
+    std::filesystem::remove(beside);
+    // Each file names itself by its colour's first byte.
+    for (std::size_t i = 0; i < c.Present.size(); ++i)
+      Write(c.Present[i], {static_cast<unsigned char>(0x10 + i), 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0});
+    const bool found = !c.Present.empty();
+    auto image = MakeImage(10, 10);
+    TParticles particles(image.get(), false);
+    EXPECT_EQ(particles.GetSettingsFile(), c.Read.string()) << c.Case;
+    EXPECT_EQ(particles.GetColor(), found ? 0x10u : TParticles::DefaultParticleColor) << c.Case;
+    EXPECT_EQ(particles.GetCount(), found ? 7 : 100) << c.Case;
+
+    const Bytes before = Read(c.Read);
+    particles.SetColor(0x00ABCDEF);
+    particles.SaveSettings();
+    const unsigned char random = found ? 0 : 1, count = found ? 7 : 100;
+    EXPECT_EQ(Read(user), (Bytes{0xEF, 0xCD, 0xAB, 0, random, 0, 0, 0, count, 0, 0, 0})) << c.Case;
+    if (c.Read != user) {
+      EXPECT_EQ(Read(c.Read), before) << c.Case;
+    }
+    EXPECT_EQ(particles.GetSettingsFile(), user.string()) << c.Case;
+  }
+}
+
+// A user's file that is there but cannot be read is the error it always was: no falling back
+// to the machine's file, whose settings a save would then pass off as the user's.
+TEST_F(SettingsPlacesTest, AUsersFileThatCannotBeReadIsAnErrorNotAFallBack) {
+  Write(FileIn(MachineA), {0x10});
+  std::filesystem::create_directories(FileIn(User).parent_path());
+  const TUnopenableFile unopenable(FileIn(User));
+  auto image = MakeImage(10, 10);
+  try {
+    TParticles particles(image.get(), false);
+    ADD_FAILURE() << "no error";
+  } catch (const EFOpenError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"" + FileIn(User).string() + "\". ", 0), 0u)
+        << error.what();
+  }
+}
+
 }  // namespace

@@ -44,6 +44,10 @@ class RenderToolTest : public HeadlessTest {
  protected:
   std::filesystem::path OutPath() const { return ProgramFolder / "out.ppm"; }
 
+  // The user's and the machine's settings folders each run is given, inside the test's folder.
+  std::filesystem::path UserConfig() const { return ProgramFolder / "home" / ".config"; }
+  std::filesystem::path MachineConfig() const { return ProgramFolder / "xdg"; }
+
   // {folder} and {out} in arguments stand for the test's folder and its output file. No run may
   // write more than 4 MB into a file: a runaway one ends instead of filling the disk. A launcher
   // (setpriv, say) may start the renderer.
@@ -51,8 +55,9 @@ class RenderToolTest : public HeadlessTest {
     ReplaceAll(arguments, "{folder}", ProgramFolder.string());
     ReplaceAll(arguments, "{out}", OutPath().string());
     const auto errors = ProgramFolder / "stderr.txt";
-    const std::string command = "(ulimit -f 8192; exec " + launcher + " '" GLIMMERDUST_RENDER "' " + arguments +
-                                ") 2>'" + errors.string() + "'";
+    const std::string command = "(ulimit -f 8192; HOME='" + (ProgramFolder / "home").string() + "' XDG_CONFIG_HOME='" +
+                                UserConfig().string() + "' XDG_CONFIG_DIRS='" + MachineConfig().string() + "' exec " +
+                                launcher + " '" GLIMMERDUST_RENDER "' " + arguments + ") 2>'" + errors.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors)};
   }
@@ -83,6 +88,11 @@ TEST_F(RenderToolTest, WritesTheEnginesLastFrameAsBinaryPpm) {
     TSettings Settings;
   } cases[] = {{64, 48, 7, 3, NoSettings}, {333, 97, 4000000000u, 12, MissingFile}, {200, 600, 99, 5, SharedColourFile},
                {1, 1, 0, 1, NoSettings}};
+  // Settings of a user and a machine that the renderer must not read: only --settings counts.
+  for (const auto& folder : {UserConfig(), MachineConfig()}) {
+    std::filesystem::create_directories(folder / "glimmerdust");
+    std::ofstream(folder / "glimmerdust" / "Glimmerdust.ini", std::ios::binary) << std::string("\xFF\0\0\0\0\0\0\0\x05\0\0\0", 12);
+  }
   for (const auto& c : cases) {
     std::string arguments = "--size " + std::to_string(c.Width) + "x" + std::to_string(c.Height) + " --seed " +
                             std::to_string(c.Seed) + " --frames " + std::to_string(c.Frames) + " --out {out}";
