@@ -213,6 +213,29 @@ segments_of() { ipcs -m -p | awk -v pid="$1" '$3 == pid { print $1 }'; }
 # screenshot FILE: the whole screen as PNG.
 screenshot() { import -window root "$1"; }
 
+# window_has_size WINDOW WIDTH HEIGHT: the window is that big now.
+window_has_size() {
+  local info
+  info=$(xwininfo -id "$1") && grep -q "Width: $2$" <<<"$info" && grep -q "Height: $3$" <<<"$info"
+}
+
+# expect_red_in WINDOW PART FILE WHY: within a few frames some red glow shows in PART
+# (WIDTHxHEIGHT+X+Y) of WINDOW ("root": the whole screen), whose last picture stays in FILE;
+# fails saying WHY otherwise.
+expect_red_in() {
+  local window=$1 part=$2 file=$3 shot red=0
+  for shot in 1 2 3 4 5; do
+    sleep 0.3
+    import -window "$window" "$file"
+    red=$(convert "$file" -crop "$part" +repage -fx 'r > 0.2 ? 1 : 0' -format '%[fx:mean*w*h]' info:)
+    if [[ ${red%.*} -gt 0 ]]; then
+      note "$red red pixels in $part"
+      return 0
+    fi
+  done
+  fail "$4"
+}
+
 # nonblack_pixels FILE [BITS]: "x y r g b" for every pixel that is not black, each channel as
 # the number of BITS bits it was on the screen (8 unless told; ImageMagick gives 8-bit screens'
 # channels as 0...255, deeper or shallower ones' as percentages).

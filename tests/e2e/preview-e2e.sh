@@ -376,19 +376,11 @@ follows_host_size() {
   start_preview
   host_command "resize 400 300"
   expect_host_line resized
-  child_has_size() { xwininfo -id "$(preview_window)" | grep -q "Width: 400$" && xwininfo -id "$(preview_window)" | grep -q "Height: 300$"; }
-  wait_until 20 "the preview to take the host's new size" child_has_size
-  local beyond=0 shot
+  preview_has_size() { window_has_size "$(preview_window)" 400 300; }
+  wait_until 20 "the preview to take the host's new size" preview_has_size
   # Thirty dots over 400 x 300: some come to lie beyond the first 152 x 112 within a few frames.
-  for shot in 1 2 3 4 5; do
-    sleep 0.3
-    import -window "$HOST_ID" "$E2E_WORK/host.png"
-    beyond=$(convert "$E2E_WORK/host.png" -crop 248x300+152+0 +repage -fx 'r > 0.2 ? 1 : 0' -format '%[fx:mean*w*h]' info:)
-    [[ ${beyond%.*} -gt 0 ]] && break
-  done
-  [[ ${beyond%.*} -gt 0 ]] || fail "no dot drawn beyond the first size"
+  expect_red_in "$HOST_ID" 248x300+152+0 "$E2E_WORK/host.png" "no dot drawn beyond the first size"
   check_red_cover "$E2E_WORK/host.png"
-  note "$beyond red pixels beyond the first 152 columns"
   kill -TERM "$PROGRAM_PID"
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM"
 }

@@ -265,7 +265,7 @@ follows_screen_size() {
   require_tools Xephyr
   write_settings "${RED_TEN[@]}"
   start_xvfb
-  local outer=$DISPLAY size width height shot beyond
+  local outer=$DISPLAY size width height
   Xephyr -displayfd 4 -resizeable -screen 800x600 -nolisten tcp -noreset 4>"$E2E_WORK/nested" 2>"$E2E_WORK/xephyr.log" &
   NESTED_PID=$!
   wait_until 20 "the nested X server to start" test -s "$E2E_WORK/nested"
@@ -279,24 +279,14 @@ follows_screen_size() {
     wait_until 20 "the saver to cover the $width x $height screen" program_window_has_size "$width" "$height"
     # Ten dots over the new size: within a few frames some glow beyond the first 800 columns.
     [[ $width -gt 800 ]] || continue
-    beyond=0
-    for shot in 1 2 3 4 5; do
-      sleep 0.3
-      screenshot "$E2E_WORK/shot.png"
-      beyond=$(convert "$E2E_WORK/shot.png" -crop "$((width - 800))x${height}+800+0" +repage \
-        -fx 'r > 0.2 ? 1 : 0' -format '%[fx:mean*w*h]' info:)
-      [[ ${beyond%.*} -gt 0 ]] && break
-    done
-    [[ ${beyond%.*} -gt 0 ]] || fail "nothing drawn beyond the first 800 columns at $width x $height"
+    expect_red_in root "$((width - 800))x${height}+800+0" "$E2E_WORK/shot.png" \
+      "nothing drawn beyond the first 800 columns at $width x $height"
   done
   xdotool key a
   expect_exit 0 "a key press"
 }
 
-program_window_has_size() {
-  local info
-  info=$(xwininfo -id "$(program_window)") && grep -q "Width: $1$" <<<"$info" && grep -q "Height: $2$" <<<"$info"
-}
+program_window_has_size() { window_has_size "$(program_window)" "$1" "$2"; }
 
 nested_window() { xdotool search --onlyvisible --name Xephyr 2>/dev/null | head -n 1; }
 nested_window_shown() { [[ -n $(nested_window) ]]; }
