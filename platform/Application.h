@@ -21,6 +21,9 @@ class TApplication : public TComponent {
   // Connects to the window system; throws when there is none.
   void Initialize();
   std::string Title;
+  // Set before Initialize by a program that lives inside another program's window (a preview
+  // in its host), which not every window system allows: the backend chosen must.
+  bool NeedsForeignWindows = false;
   TForm* MainForm() const { return FMainForm; }
 
   // Creates a form owned by the application; the first one becomes the main form.

@@ -24,6 +24,7 @@ int ProgramMain() {
     const TSaverMode mode = SelectSaverMode();
     // Before the display is reached: a display the program cannot draw on has a box captioned so.
     Application->Title = ApplicationTitle;
+    Application->NeedsForeignWindows = mode == smPreview;
     Application->Initialize();
     switch (mode) {
       case smScreenSaver:

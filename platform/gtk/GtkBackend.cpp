@@ -54,7 +54,7 @@ void UseWindowIcon() {
 
 }  // namespace
 
-TGtkBackend::TGtkBackend(bool guest) : FGuest(guest) { Instance = this; }
+TGtkBackend::TGtkBackend(bool guest, bool onWayland) : FGuest(guest), FOnWayland(onWayland) { Instance = this; }
 
 TGtkBackend::~TGtkBackend() { Instance = nullptr; }
 
@@ -160,4 +160,4 @@ void* TGtkBackend::MainWindow() const {
 
 TGtkBackend& GtkBackend() { return *Instance; }
 
-TToolkit* GlimmerdustCreateToolkit(bool guest) { return new TGtkBackend(guest); }
+TToolkit* GlimmerdustCreateToolkit(bool guest, bool onWayland) { return new TGtkBackend(guest, onWayland); }

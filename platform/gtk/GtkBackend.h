@@ -35,8 +35,8 @@
 
 #include "platform/Backend.h"
 #include "platform/gtk/GtkTextLayouts.h"
-#include "platform/x11/GLibLoop.h"
-#include "platform/x11/X11Toolkit.h"
+#include "platform/linux/GLibLoop.h"
+#include "platform/linux/Toolkit.h"
 
 class TGtkFormPeer;
 
@@ -44,7 +44,8 @@ class TGtkBackend : public TToolkit {
  public:
   // A guest leaves signals and the loop's ending to its host, and has no accessibility bridge
   // (whose bus processes would outlive a saver).
-  explicit TGtkBackend(bool guest);
+  // onWayland: the program runs on Wayland, where GTK may too (X11 otherwise).
+  TGtkBackend(bool guest, bool onWayland);
   ~TGtkBackend() override;
   TGtkBackend(const TGtkBackend&) = delete;
   TGtkBackend& operator=(const TGtkBackend&) = delete;
@@ -97,6 +98,7 @@ class TGtkBackend : public TToolkit {
   friend struct TGtkDialogRun;
 
   const bool FGuest;
+  const bool FOnWayland;
   bool FInitialized = false;
   bool FQuit = false;
   bool FTerminating = false;

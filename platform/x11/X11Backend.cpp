@@ -160,7 +160,7 @@ void TX11Backend::Terminate() {
 }
 
 TToolkit* TX11Backend::Toolkit() {
-  if (FToolkit == nullptr) FToolkit = LoadToolkit(true);
+  if (FToolkit == nullptr) FToolkit = LoadToolkit(true, false);
   return FToolkit.get();
 }
 
@@ -180,7 +180,7 @@ bool TX11Backend::ShowsClass(std::string_view className) const {
   return className == "TImage" || className == "TTimer";
 }
 
-std::unique_ptr<TBackend> TX11Backend::FullBackend() { return LoadToolkit(false); }
+std::unique_ptr<TBackend> TX11Backend::FullBackend() { return LoadToolkit(false, false); }
 
 std::unique_ptr<TFormPeer> TX11Backend::CreateFormPeer(TForm& form) { return std::make_unique<TX11FormPeer>(form); }
 

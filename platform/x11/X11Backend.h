@@ -40,9 +40,9 @@
 #include <unordered_map>
 
 #include "platform/Backend.h"
-#include "platform/x11/GLibLoop.h"
+#include "platform/linux/GLibLoop.h"
 #include "platform/x11/X11PixelFormat.h"
-#include "platform/x11/X11Toolkit.h"
+#include "platform/linux/Toolkit.h"
 
 // What a window of this backend does with the X events sent to it.
 class TX11EventTarget {

@@ -1,4 +1,4 @@
-#include "platform/x11/X11Toolkit.h"
+#include "platform/linux/Toolkit.h"
 
 #include <dlfcn.h>
 
@@ -17,13 +17,13 @@ namespace {
 
 // The module is found where the program's own run path says (the build's module folder, or
 // the installed private library folder). It is never closed: GTK cannot be unloaded.
-std::unique_ptr<TToolkit> LoadToolkit(bool guest) {
+std::unique_ptr<TToolkit> LoadToolkit(bool guest, bool onWayland) {
   void* module = dlopen("glimmerdust-gtk.so", RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) CannotLoad();
-  using TCreate = TToolkit* (*)(bool);
+  using TCreate = TToolkit* (*)(bool, bool);
   auto create = reinterpret_cast<TCreate>(dlsym(module, "GlimmerdustCreateToolkit"));
   if (create == nullptr) CannotLoad();
-  std::unique_ptr<TToolkit> toolkit(create(guest));
+  std::unique_ptr<TToolkit> toolkit(create(guest, onWayland));
   toolkit->Initialize();
   return toolkit;
 }

@@ -1,4 +1,4 @@
-// What both Linux backends take from GLib's main loop: timers that keep to their schedule, and
+// What the Linux backends take from GLib's main loop: timers that keep to their schedule, and
 // the signals that ask the program to end.
 #pragma once
 

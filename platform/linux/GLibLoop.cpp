@@ -1,4 +1,4 @@
-#include "platform/x11/GLibLoop.h"
+#include "platform/linux/GLibLoop.h"
 
 #include <glib-unix.h>
 #include <glib.h>
