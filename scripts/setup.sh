@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config libgtk-3-dev libx11-dev libxext-dev libxrandr-dev
+  # the Wayland backend: the client library, wayland-scanner and xdg-shell's description
+  libwayland-dev libwayland-bin wayland-protocols
   # the Debian package: its Depends come from dpkg-shlibdeps, which CPack runs on what file finds
   dpkg-dev file
   # tests and benchmarks; the package's tests validate its entries and description, check it
@@ -21,6 +23,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11 dbus-daemon
   # a real window manager, and a nested X server that can change its size, for the tests
   openbox xserver-xephyr
+  # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys
+  sway swaybg grim wtype
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine

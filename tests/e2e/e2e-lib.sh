@@ -5,6 +5,8 @@ E2E_WORK=""
 XVFB_PID=""
 WM_PID=""
 PROGRAM_PID=""
+SWAY_PID=""
+SWAY_RUNTIME=""
 
 # The desktop the window cases run on: "none" (a bare X server) or a window manager's command
 # (openbox, a real one that frames, places and stacks windows as users' desktops do).
@@ -39,6 +41,11 @@ e2e_cleanup() {
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
+  if [[ -n $SWAY_PID ]]; then
+    kill "$SWAY_PID" 2>/dev/null || true
+    wait "$SWAY_PID" 2>/dev/null || true
+  fi
+  if [[ -n $SWAY_RUNTIME ]]; then rm -rf "$SWAY_RUNTIME"; fi
   if [[ -n $E2E_WORK ]]; then rm -rf "$E2E_WORK"; fi
 }
 trap e2e_cleanup EXIT
@@ -100,6 +107,57 @@ start_window_manager() {
 probe_shown() { [[ -n $(xdotool search --onlyvisible --classname glimmerdust-e2e-probe 2>/dev/null) ]]; }
 
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
+
+# The colour a headless sway paints where no surface is (start_sway).
+SWAY_BACKGROUND="#204080"
+
+# start_sway [CONFIG-LINE...]: a Wayland desktop of its own: a headless sway with one
+# 1920x1080 output painted SWAY_BACKGROUND, no Xwayland and no input devices (wtype brings a
+# virtual keyboard). sway refuses to run as root, so it runs as nobody with a runtime folder
+# of its own; root's clients reach its sockets by their full paths: WAYLAND_DISPLAY and
+# SWAYSOCK are exported so, and DISPLAY is unset. Extra lines go to its configuration.
+start_sway() {
+  make_workdir
+  require_tools sway swaybg swaymsg grim wtype
+  SWAY_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/glimmerdust-sway.XXXXXX")
+  {
+    echo "xwayland disable"
+    echo "output HEADLESS-1 mode 1920x1080 position 0 0 bg $SWAY_BACKGROUND solid_color"
+    local line
+    for line in "$@"; do echo "$line"; done
+  } >"$SWAY_RUNTIME/config"
+  chown -R 65534:65534 "$SWAY_RUNTIME"
+  chmod 700 "$SWAY_RUNTIME"
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    env -i PATH="$PATH" HOME="$SWAY_RUNTIME" XDG_RUNTIME_DIR="$SWAY_RUNTIME" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 sway -c "$SWAY_RUNTIME/config" >"$E2E_WORK/sway.log" 2>&1 &
+  SWAY_PID=$!
+  wait_until 20 "sway to start" compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock"
+  SWAYSOCK=$(compgen -G "$SWAY_RUNTIME/sway-ipc.*.sock")
+  WAYLAND_DISPLAY=$SWAY_RUNTIME/$(cd "$SWAY_RUNTIME" && compgen -G "wayland-*[0-9]" | head -n 1)
+  export SWAYSOCK WAYLAND_DISPLAY
+  unset DISPLAY
+  wait_until 20 "sway to paint its output" sway_shows_background
+}
+
+sway_shows_background() {
+  sway_screenshot "$E2E_WORK/sway-start.png" &&
+    [[ $(convert "$E2E_WORK/sway-start.png" -format "%[hex:p{0,0}]" info:) == "${SWAY_BACKGROUND#\#}"* ]]
+}
+
+# sway_screenshot FILE: what sway's output shows, as a PNG.
+sway_screenshot() { grim "$1"; }
+
+# sway_key KEY...: presses and releases each key (an xkb name: a, Shift_L, F1) on a virtual
+# keyboard; a new keyboard may lose its first key without the pause before it.
+sway_key() {
+  local key args=(-s 300)
+  for key in "$@"; do args+=(-k "$key"); done
+  wtype "${args[@]}"
+}
+
+# sway_tree: sway's tree of outputs, workspaces and windows, as JSON.
+sway_tree() { swaymsg -t get_tree; }
 
 # write_settings HEX...: the settings file beside the program, one byte per argument; the
 # program reads it, since a user's file that an earlier run saved goes.
