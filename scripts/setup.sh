@@ -25,6 +25,8 @@ packages=(
   openbox xserver-xephyr
   # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys
   sway swaybg grim wtype
+  # the Wayland benchmark's X11 side: Xwayland in the same sway, opened to root by xhost
+  xwayland x11-xserver-utils
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine
