@@ -495,6 +495,24 @@ save_fails_case() {
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 }
 
+# Without its dialog module (a copy of the program whose run path leads nowhere) the dialog
+# cannot open: the reason is said once, on standard error, and the program ends.
+no_module_case() {
+  start_xvfb
+  local modules
+  modules=$(readelf -d "$PROGRAM" | sed -n 's/.*Library rpath: \[\([^:]*\).*/\1/p')
+  [[ -n $modules ]] || fail "the program has no run path to the module"
+  # The same length keeps the program whole: a folder of that many x's is nowhere.
+  MODULES=$modules perl -0777 -pe 's{\Q$ENV{MODULES}\E}{"/" . "x" x (length($ENV{MODULES}) - 1)}ge' \
+    "$PROGRAM" >"$E2E_WORK/glimmerdust"
+  chmod +x "$E2E_WORK/glimmerdust"
+  local code=0
+  HOME=$E2E_WORK timeout 20 "$E2E_WORK/glimmerdust" /c >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+  [[ $code == 0 ]] || fail "exit code $code"
+  local expected="Glimmerdust XE: Cannot load the dialog toolkit: glimmerdust-gtk.so: cannot open shared object file: No such file or directory."
+  [[ $(cat "$E2E_WORK/stderr") == "$expected" ]] || fail "standard error says: $(cat "$E2E_WORK/stderr")"
+}
+
 # A click on the swatch opens the colour chooser; cancelling it changes nothing.
 swatch_case() {
   write_settings "${RED_HUNDRED[@]}"
@@ -546,6 +564,7 @@ case $case_name in
   close-box) close_box_case ;;
   save-fails) save_fails_case ;;
   swatch) swatch_case ;;
+  no-module) no_module_case ;;
   depth-16) depth_case 16 5 ;;
   depth-30) depth_case 30 10 ;;
   *) fail "unknown case $case_name" ;;
