@@ -1,13 +1,11 @@
 #include "engine/TParticle.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "platform/Random.h"
 
-TParticle::TParticle(TImage* image) : Image(image) { Reset(); }
+TParticle::TParticle(TImage* image, TGlowFalloff& falloff) : Image(image), Falloff(&falloff) { Reset(); }
 
 void TParticle::Reset() {
   const auto width = static_cast<std::uint32_t>(Image->Width());
@@ -40,34 +38,6 @@ void TParticle::DrawGlow(TColor color) const { DrawGlowRows(color, 0, Image->Hei
 
 namespace {
 
-// Up to this radius single precision gives the glow exactly: with f the smallest float not
-// below d2 / r2, ch * f exceeds ch * d2 / r2 by less than 255 * 2^-24 and rounds by at most
-// 2^-17, together less than the 1 / r2 that separates a quotient from the next integer.
-constexpr int FloatExactRadius = 209;
-
-// For rows dy = 0 ... r-1 of a disc, 2r - 1 columns each (column X + k at r - 1 + k): the
-// smallest float not below (dy^2 + k^2) / r^2. Kept for the radius asked for last; a frame
-// asks for one radius only.
-const float* FalloffTable(int r) {
-  static std::vector<float> table;
-  static int tableRadius = 0;
-  if (r != tableRadius) {
-    const int span = 2 * r - 1;
-    table.resize(static_cast<std::size_t>(r) * static_cast<std::size_t>(span));
-    const double r2 = static_cast<double>(r) * r;
-    for (int dy = 0; dy < r; ++dy) {
-      for (int k = 1 - r; k < r; ++k) {
-        const double d2 = static_cast<double>(dy) * dy + static_cast<double>(k) * k;
-        float f = static_cast<float>(d2 / r2);
-        if (static_cast<double>(f) * r2 < d2) f = std::nextafter(f, 1.0f);
-        table[static_cast<std::size_t>(dy * span + k + r - 1)] = f;
-      }
-    }
-    tableRadius = r;
-  }
-  return table.data();
-}
-
 // Beyond the float limit (surfaces over 20 999 pixels high, which nobody has yet): the
 // formula as it stands, three divisions a pixel.
 std::uint32_t DividedPixel(TColor color, std::int64_t d2, std::int64_t r2) {
@@ -88,7 +58,7 @@ std::uint32_t FalloffPixel(std::uint32_t pixel, float red, float green, float bl
 
 }  // namespace
 
-// Each channel becomes ch - (ch * d2) / r2, truncated, for d2 < r2: by FalloffTable where
+// Each channel becomes ch - (ch * d2) / r2, truncated, for d2 < r2: by the fall-off table where
 // single precision is exact, by plain division beyond. Rows Y - dy and Y + dy are equal, so each
 // value is computed once for both.
 void TParticle::DrawGlowRows(TColor color, int first, int last) const {
@@ -110,8 +80,8 @@ void TParticle::DrawGlowRows(TColor color, int first, int last) const {
   const int nearest = top > Y ? top - Y : (bottom <= Y ? Y - bottom + 1 : 0);
   const int farthest = std::min(std::max(Y - top, bottom - 1 - Y), r - 1);
 
-  const bool inFloat = r <= FloatExactRadius;
-  const float* const table = inFloat ? FalloffTable(r) : nullptr;
+  const bool inFloat = r <= TGlowFalloff::FloatExactRadius;
+  const float* const table = inFloat ? Falloff->Rows(r) : nullptr;
   const std::uint32_t pixel = ColorToPixel(color);
   const float red = static_cast<float>(color & 0xFF);
   const float green = static_cast<float>((color >> 8) & 0xFF);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/GlowFalloff.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Types.h"
 
@@ -11,7 +12,8 @@ class TParticle {
   // The glow never gets smaller than this, however low the surface.
   static constexpr int MinGlowRadius = 5;
 
-  explicit TParticle(TImage* image);
+  // Draws with the given fall-off table (its system's), which must outlive it.
+  TParticle(TImage* image, TGlowFalloff& falloff);
 
   // New random position, velocity and colour against the surface's current size.
   void Reset();
@@ -34,5 +36,6 @@ class TParticle {
   TImage* Image;
 
  private:
+  TGlowFalloff* Falloff;
   void DrawGlow(TColor color) const;
 };

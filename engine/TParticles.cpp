@@ -232,7 +232,7 @@ void TParticles::SetCount(std::uint32_t count) {
     particle = nullptr;
   }
   Items.resize(count);
-  for (TParticle*& particle : Items) particle = new TParticle(Image);
+  for (TParticle*& particle : Items) particle = new TParticle(Image, Falloff);
   PlanBands();
   LastDiscs.reserve(Items.size());
   LastCenters.reserve(Items.size());

@@ -100,6 +100,8 @@ class TParticles {
   TImage* Image;
   TTimer* Timer = nullptr;
   std::vector<TParticle*> Items;
+  // The glow's fall-off for the current radius, used by every particle of this system.
+  TGlowFalloff Falloff;
 
   // Rows per band: about BandBytes of pixels, small enough to stay in the nearest caches.
   static constexpr int BandBytes = 1024 * 1024;

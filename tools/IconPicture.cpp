@@ -42,7 +42,8 @@ std::vector<std::uint32_t> Glow(const TDot& dot, int side) {
   image.SetBounds(0, 0, side, height);
   image.Picture.Bitmap.SetWidth(side);
   image.Picture.Bitmap.SetHeight(height);
-  TParticle particle(&image);
+  TGlowFalloff falloff;
+  TParticle particle(&image, falloff);
   particle.X = x;
   particle.Y = height / 2;
   particle.DrawGlowRows(dot.Color, 0, height);

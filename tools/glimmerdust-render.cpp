@@ -1,6 +1,6 @@
 // Draws frames of the animation without a window and writes the last one as a binary PPM:
 //
-//   glimmerdust-render --size WxH --seed S --frames F [--settings FILE] --out FILE.ppm
+//   glimmerdust-render --size WxH --seed S --frames F [--settings FILE] --out FILE.ppm|-
 //
 // The settings are read the way the program reads its own: the engine looks for
 // Glimmerdust.ini beside the program, so the program is placed in a private temporary folder
@@ -15,7 +15,9 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <new>
@@ -38,7 +40,17 @@ namespace {
 
 constexpr const char* ProgramName = "glimmerdust-render";
 constexpr const char* Usage =
-    "usage: glimmerdust-render --size WxH --seed S --frames F [--settings FILE] --out FILE.ppm\n";
+    "usage: glimmerdust-render --size WxH --seed S --frames F [--settings FILE] --out FILE.ppm|-\n"
+    "Draws F frames of the animation and writes the last one as a binary PPM picture.\n"
+    "  --size WxH       the picture's size, each side from 1 to 16384\n"
+    "  --seed S         the random generator's starting value, 0 to 4294967295\n"
+    "  --frames F       how many frames to draw, at least 1\n"
+    "  --settings FILE  the settings file to use; without it, or when FILE does not exist,\n"
+    "                   the defaults\n"
+    "  --out FILE.ppm   where to write the picture; - writes it to standard output\n"
+    "Exits with 2 on wrong arguments, with 1 when a file cannot be read or written.\n";
+// The --out name that stands for standard output.
+constexpr std::string_view StandardOutput = "-";
 // The largest side accepted; a bigger picture is more likely a typing error than a wish.
 constexpr std::uint64_t MaxSide = 16384;
 
@@ -88,6 +100,8 @@ TOptions ParseArguments(const std::vector<std::string_view>& arguments) {
   std::vector<std::string_view> seen;
   for (std::size_t i = 0; i < arguments.size(); i += 2) {
     const std::string_view name = arguments[i];
+    if (name == "--help" || name == "-h")
+      throw EUsage(std::string(name) + " takes no other arguments, not \"" + std::string(arguments[i == 0 ? 1 : 0]) + "\"");
     const bool known = name == "--size" || name == "--seed" || name == "--frames" || name == "--settings" ||
                        name == "--out";
     if (!known) throw EUsage("unknown argument \"" + std::string(name) + "\"");
@@ -100,11 +114,16 @@ TOptions ParseArguments(const std::vector<std::string_view>& arguments) {
       options.Seed = static_cast<std::uint32_t>(ParseOption(name, value, 0, std::numeric_limits<std::uint32_t>::max()));
     if (name == "--frames")
       options.Frames = static_cast<int>(ParseOption(name, value, 1, std::numeric_limits<int>::max()));
+    if ((name == "--settings" || name == "--out") && value.empty()) throw EUsage(std::string(name) + " needs a file name");
     if (name == "--settings") options.Settings = std::string(value);
     if (name == "--out") options.Out = std::string(value);
   }
   for (const std::string_view required : {"--size", "--seed", "--frames", "--out"})
     if (std::find(seen.begin(), seen.end(), required) == seen.end()) throw EUsage("missing " + std::string(required));
+  // Writing the picture would destroy the settings it is drawn with.
+  std::error_code unknown;
+  if (options.Settings && options.Out != StandardOutput && std::filesystem::equivalent(*options.Settings, options.Out, unknown))
+    throw EUsage("--settings and --out name the same file, \"" + options.Out + "\"");
   return options;
 }
 
@@ -185,8 +204,32 @@ void CopySettings(const std::string& from, const std::string& to) {
   target.Close();
 }
 
+// Where the picture goes: a file (replaced only once the picture is complete, a device or FIFO
+// written in place) or standard output.
+class TPictureOut {
+ public:
+  // Opens the file at once, so that a bad path fails before any drawing.
+  explicit TPictureOut(const std::string& name) {
+    if (name != StandardOutput) File.emplace(name, fmCreate);
+  }
+  void Write(const void* bytes, std::size_t count) {
+    if (File) return File->Write(bytes, count);
+    if (std::fwrite(bytes, 1, count, stdout) != count) FailOnStandardOutput();
+  }
+  void Close() {
+    if (File) return File->Close();
+    if (std::fflush(stdout) != 0) FailOnStandardOutput();
+  }
+
+ private:
+  [[noreturn]] static void FailOnStandardOutput() {
+    throw std::runtime_error(std::string("Cannot write to standard output. ") + std::strerror(errno));
+  }
+  std::optional<TFileStream> File;
+};
+
 // P6 with maxval 255: pixels 0x00RRGGBB become the bytes R, G, B, top row first.
-void WritePpm(TBitmap& bitmap, TFileStream& out) {
+void WritePpm(TBitmap& bitmap, TPictureOut& out) {
   const std::string header =
       "P6\n" + std::to_string(bitmap.Width()) + " " + std::to_string(bitmap.Height()) + "\n255\n";
   out.Write(header.data(), header.size());
@@ -203,12 +246,13 @@ void WritePpm(TBitmap& bitmap, TFileStream& out) {
 }
 
 void Render(const TOptions& options) {
-  // Opened first so that a bad output path fails before any drawing; nothing replaces the
-  // file until Close.
-  TFileStream out(options.Out, fmCreate);
+  TPictureOut out(options.Out);
 
   const TProgramFolder folder;
-  if (options.Settings && FileExists(*options.Settings))
+  // Anything by that name is read, so that a folder fails as any unreadable file does; only
+  // nothing there means the defaults.
+  std::error_code unknown;
+  if (options.Settings && std::filesystem::status(*options.Settings, unknown).type() != std::filesystem::file_type::not_found)
     CopySettings(*options.Settings, folder.SettingsPath().string());
   Application->SetExeName((folder.Path / ProgramName).string());
   Application->SetConfigFolders(Os::ConfigFolders{});

@@ -166,14 +166,17 @@ TToolkit* TX11Backend::Toolkit() {
 
 void TX11Backend::ShowErrorBox(const std::string& caption, const std::string& text) {
   TToolkit* toolkit = nullptr;
+  std::string noBox;
   try {
     if (!FTerminating) toolkit = Toolkit();
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
+    noBox = error.what();
   }
-  // Nobody left to read a box, or no box to show: the message is not lost all the same.
-  if (toolkit == nullptr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  else toolkit->ShowErrorBox(caption, text);
+  if (toolkit != nullptr) return toolkit->ShowErrorBox(caption, text);
+  // Nobody left to read a box, or no box to show: the message is not lost all the same, and
+  // why no box shows is said too, unless that is the message itself.
+  if (!noBox.empty() && text.rfind(noBox, 0) != 0) std::fprintf(stderr, "glimmerdust: %s\n", noBox.c_str());
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 bool TX11Backend::ShowsClass(std::string_view className) const {

@@ -144,36 +144,29 @@ clicks_reach_host() {
   expect_running "a click on the preview"
 }
 
-delete_window_ends() {
-  start_xvfb
-  start_host
-  start_preview
-  local start
-  start=$(now)
-  host_command delete
-  expect_host_line sent
-  expect_quick_exit 0 "$start" "WM_DELETE_WINDOW"
-}
+# The ways a preview is told to end, each: what is done (a command to the host, or a signal),
+# the host's answer, the exit code, and the cause as the messages name it.
+declare -A END_WAYS=(
+  [close-request]="delete|sent|0|WM_DELETE_WINDOW"
+  [host-destroyed]="destroy|destroyed|0|the host destroyed its window"
+  [sigterm]="SIGTERM||$ENDED_BY_SIGTERM|SIGTERM"
+)
 
-host_destroyed_ends() {
+# ends_when WAY: the preview ends at once and cleanly, whichever way it is told to.
+ends_when() {
+  local action answer code why start
+  IFS='|' read -r action answer code why <<<"${END_WAYS[$1]:?unknown way to end: $1}"
   start_xvfb
   start_host
   start_preview
-  local start
   start=$(now)
-  host_command destroy
-  expect_host_line destroyed
-  expect_quick_exit 0 "$start" "the host destroyed its window"
-}
-
-sigterm_ends() {
-  start_xvfb
-  start_host
-  start_preview
-  local start
-  start=$(now)
-  kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM"
+  if [[ $action == SIG* ]]; then
+    kill -s "${action#SIG}" "$PROGRAM_PID"
+  else
+    host_command "$action"
+    expect_host_line "$answer"
+  fi
+  expect_quick_exit "$code" "$start" "$why"
 }
 
 # The settings cannot be read: one error box (a window of its own, shown while the window is
@@ -438,9 +431,9 @@ case $case_name in
   draws-in-host) draws_in_host ;;
   child-with-host-size) child_with_host_size ;;
   clicks-reach-host) clicks_reach_host ;;
-  delete-window-ends) delete_window_ends ;;
-  host-destroyed-ends) host_destroyed_ends ;;
-  sigterm-ends) sigterm_ends ;;
+  delete-window-ends) ends_when close-request ;;
+  host-destroyed-ends) ends_when host-destroyed ;;
+  sigterm-ends) ends_when sigterm ;;
   bad-settings-stays-black) bad_settings_stays_black ;;
   fifo-settings-fail-at-once) fifo_settings_fail_at_once ;;
   no-such-window) no_such_window ;;

@@ -89,11 +89,15 @@ check_red_frame() {
     }'
 }
 
-# red_discs DEPTH BITS: on a screen of DEPTH bits whose red has BITS of them (the 8-bit one
-# through its TrueColor visual of 3-3-2 bits, not its colour-mapped default).
+# red_discs DEPTH BITS [XVFB_ARGUMENT...]: on a screen of DEPTH bits whose red has BITS of
+# them (the 8-bit one through its TrueColor visual of 3-3-2 bits, not its colour-mapped
+# default), on a server started with the further arguments given.
 red_discs() {
   write_settings "${RED_TEN[@]}"
-  XVFB_DEPTH=$1 start_xvfb
+  XVFB_DEPTH=$1 start_xvfb "${@:3}"
+  if [[ ${3:-} == -extension ]] && xdpyinfo -queryExtensions 2>/dev/null | grep -q "$4"; then
+    fail "the server still offers $4"
+  fi
   start_saver
   local attempt result
   # Ten discs rarely crowd each other; when they do, the next frame shows them elsewhere.
@@ -109,11 +113,12 @@ red_discs() {
   fail "no disc stood alone in five frames"
 }
 
+# Which code each key gets is x11_tests' KeysTest; here a real press of a letter, a modifier
+# alone and a key with no virtual-key code each end the saver.
 any_key_ends() {
   start_xvfb
-  # Plain keys, system keys, the keys dialogs take, and one with no virtual-key code.
   local key
-  for key in a 7 F10 Alt_L Shift_L Control_R Escape Return Tab space Hiragana; do
+  for key in a Shift_L Hiragana; do
     start_saver
     xdotool key "$key"
     expect_exit 0 "the key $key"
@@ -124,9 +129,10 @@ twelfth_move_ends() {
   start_xvfb
   start_saver
   local i
-  # One move at a time: GTK merges motion that queues up within a frame. Showing the window
-  # under a still pointer brings no motion notification of its own (checked: the eleventh
-  # real move never ends it).
+  # One move at a time: the program takes motion that queued up while it was busy as one move
+  # (as Windows does), and nothing outside it shows when it has read a move, so a pause is all
+  # the test can give. Showing the window under a still pointer brings no motion notification
+  # of its own (checked: the eleventh real move never ends it).
   for i in $(seq 1 11); do
     xdotool mousemove $((300 + 37 * i)) $((200 + 23 * i))
     sleep 0.25
@@ -134,7 +140,8 @@ twelfth_move_ends() {
   sleep 1
   expect_running "eleven mouse moves"
   # The twelfth ends it. A machine too busy to read each move before the next arrives may
-  # merge two, so a few more single moves are allowed before calling it a failure.
+  # merge two, so a few more single moves are allowed before calling it a failure; the exact
+  # count is pinned without a display by shell_tests' SaverWindowTest.TheTwelfthMouseMoveCloses.
   for i in 12 13 14 15 16; do
     xdotool mousemove $((1200 + 10 * i)) 800
     if wait_briefly_for_end; then
@@ -297,6 +304,7 @@ case $case_name in
   red-discs-depth-8) red_discs 8 3 ;;
   red-discs-depth-16) red_discs 16 5 ;;
   red-discs-depth-30) red_discs 30 10 ;;
+  red-discs-no-shared-memory) red_discs 24 8 -extension MIT-SHM ;;
   any-key-ends) any_key_ends ;;
   twelfth-move-ends) twelfth_move_ends ;;
   wheel-does-not-end) wheel_does_not_end ;;

@@ -296,21 +296,27 @@ FF 00 00 00 02 00 00 00 DC 05 00 00|ff 00 00 00 01 00 00 00 e8 03 00 00
 TABLE
 }
 
-# The mouse: a click on the check box turns random colours off, a click on OK saves that.
-mouse_ok_case() {
-  start_dialog
-  click_at 170 276
-  click_at 204 372
-  expect_exit 0 "a click on OK"
-  expect_settings "00 ff 00 00 00 00 00 00 64 00 00 00" "unticking the box and OK"
-}
+# The mouse: a click on the check box turns random colours off; a click on OK saves that, one
+# on Cancel saves nothing. Each button: the x of its middle, and the settings file after it
+# ("none": no file).
+declare -A MOUSE_BUTTONS=(
+  [OK]="204|00 ff 00 00 00 00 00 00 64 00 00 00"
+  [Cancel]="300|none"
+)
 
-mouse_cancel_case() {
+# mouse_case BUTTON: untick the box, then click BUTTON.
+mouse_case() {
+  local x expected
+  IFS='|' read -r x expected <<<"${MOUSE_BUTTONS[$1]:?unknown button: $1}"
   start_dialog
   click_at 170 276
-  click_at 300 372
-  expect_exit 0 "a click on Cancel"
-  expect_no_settings "a click on Cancel"
+  click_at "$x" 372
+  expect_exit 0 "a click on $1"
+  if [[ $expected == none ]]; then
+    expect_no_settings "a click on $1"
+  else
+    expect_settings "$expected" "unticking the box and $1"
+  fi
 }
 
 # The slider: keys take it to its end, a drag past its left end to its start; OK saves the
@@ -371,18 +377,20 @@ drag_thumb() {
 # held, where GTK would slow it down to fine-tune.
 slider_drag_case() {
   start_xvfb
-  local distance previous=-1 prompt=""
-  for distance in 2 4 6 8 10 12 14 16 18 20; do
-    drag_thumb "$distance" 0.1
-    note "a drag of $distance pixels: $DRAGGED"
-    ((DRAGGED > previous)) || fail "a drag of $distance pixels reached $DRAGGED, no further than $((distance - 2)) pixels"
-    previous=$DRAGGED
-    if ((distance == 14)); then prompt=$DRAGGED; fi
-  done
-  drag_thumb 14 1.5
-  ((DRAGGED == prompt)) || fail "a drag of 14 pixels after a long press reached $DRAGGED, at once $prompt"
-  drag_thumb 14 0.1 shift
-  ((DRAGGED == prompt)) || fail "a drag of 14 pixels with Shift reached $DRAGGED, without $prompt"
+  local distance pause key expected
+  # The counts the 162 pixels of the thumb's travel give for 990 counts, as this slider
+  # reports them (read once from drags of every even distance up to 20).
+  while read -r distance pause key expected; do
+    [[ $key != - ]] || key=""
+    drag_thumb "$distance" "$pause" "$key"
+    note "a drag of $distance pixels after $pause s ${key:+with $key }reached $DRAGGED"
+    ((DRAGGED == expected)) || fail "a drag of $distance pixels after $pause s ${key:+with $key }reached $DRAGGED, not $expected"
+  done <<'TABLE'
+2 0.1 - 16
+20 0.1 - 128
+14 1.5 - 90
+14 0.1 shift 90
+TABLE
 }
 
 # A click beside the thumb moves it a page (100) towards the click, with Shift too. Held
@@ -487,6 +495,24 @@ save_fails_case() {
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 }
 
+# Without its dialog module (a copy of the program whose run path leads nowhere) the dialog
+# cannot open: the reason is said once, on standard error, and the program ends.
+no_module_case() {
+  start_xvfb
+  local modules
+  modules=$(readelf -d "$PROGRAM" | sed -n 's/.*Library rpath: \[\([^:]*\).*/\1/p')
+  [[ -n $modules ]] || fail "the program has no run path to the module"
+  # The same length keeps the program whole: a folder of that many x's is nowhere.
+  MODULES=$modules perl -0777 -pe 's{\Q$ENV{MODULES}\E}{"/" . "x" x (length($ENV{MODULES}) - 1)}ge' \
+    "$PROGRAM" >"$E2E_WORK/glimmerdust"
+  chmod +x "$E2E_WORK/glimmerdust"
+  local code=0
+  HOME=$E2E_WORK timeout 20 "$E2E_WORK/glimmerdust" /c >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+  [[ $code == 0 ]] || fail "exit code $code"
+  local expected="Glimmerdust XE: Cannot load the dialog toolkit: glimmerdust-gtk.so: cannot open shared object file: No such file or directory."
+  [[ $(cat "$E2E_WORK/stderr") == "$expected" ]] || fail "standard error says: $(cat "$E2E_WORK/stderr")"
+}
+
 # A click on the swatch opens the colour chooser; cancelling it changes nothing.
 swatch_case() {
   write_settings "${RED_HUNDRED[@]}"
@@ -528,8 +554,8 @@ case $case_name in
   credit-face) credit_face_case ;;
   keys) keys_case ;;
   stored-settings) stored_settings_case ;;
-  mouse-ok) mouse_ok_case ;;
-  mouse-cancel) mouse_cancel_case ;;
+  mouse-ok) mouse_case OK ;;
+  mouse-cancel) mouse_case Cancel ;;
   slider) slider_case ;;
   slider-drag) slider_drag_case ;;
   slider-click) slider_click_case ;;
@@ -538,6 +564,7 @@ case $case_name in
   close-box) close_box_case ;;
   save-fails) save_fails_case ;;
   swatch) swatch_case ;;
+  no-module) no_module_case ;;
   depth-16) depth_case 16 5 ;;
   depth-30) depth_case 30 10 ;;
   *) fail "unknown case $case_name" ;;

@@ -51,8 +51,9 @@ TEST_F(GlowReferenceTest, RandomDiscsMatchTheLiteralFormula) {
     const int width = 1 + static_cast<int>(Random(3 * radius));
     auto fast = MakeImage(width, height);
     auto literal = MakeImage(width, height);
+    TGlowFalloff falloff;
     for (int disc = 0; disc < 8; ++disc) {
-      TParticle particle(fast.get());
+      TParticle particle(fast.get(), falloff);
       particle.X = static_cast<int>(Random(static_cast<std::uint32_t>(width + 1)));
       particle.Y = static_cast<int>(Random(static_cast<std::uint32_t>(height + 1)));
       const TColor color = Random(0x1000000);
@@ -71,7 +72,8 @@ TEST_F(GlowReferenceTest, RadiiBeyondTheFloatLimitMatchTheLiteralFormula) {
     const int width = std::min(2 * r + 1, 48);
     auto fast = MakeImage(width, 100 * r);
     auto literal = MakeImage(width, 100 * r);
-    TParticle particle(fast.get());
+    TGlowFalloff falloff;
+    TParticle particle(fast.get(), falloff);
     particle.X = width - 8;
     particle.Y = r;
     for (const TColor color : {0x00FFFFFFu, 0x00C08040u, 0x0001FF7Fu}) {
@@ -92,7 +94,8 @@ TEST_F(GlowReferenceTest, LargestFloatRadiusMatchesForEveryChannelValue) {
   const int r = 209;
   auto fast = MakeImage(2 * r + 1, 100 * r);
   auto literal = MakeImage(2 * r + 1, 100 * r);
-  TParticle particle(fast.get());
+  TGlowFalloff falloff;
+  TParticle particle(fast.get(), falloff);
   particle.X = r;
   particle.Y = r;
   for (std::uint32_t value = 0; value < 256; ++value) {

@@ -7,18 +7,21 @@
 
 namespace {
 
-using ParticleTest = HeadlessTest;
+// Particles draw with a fall-off table their system owns; here the fixture owns one.
+struct ParticleTest : HeadlessTest {
+  TGlowFalloff Falloff;
 
-// A particle with a given state, painted once by Step (which then moves it).
-TParticle PaintedAt(TImage& image, int x, int y, TColor color, int dx = 1, int dy = 1) {
-  TParticle particle(&image);
-  particle.X = x;
-  particle.Y = y;
-  particle.DX = dx;
-  particle.DY = dy;
-  particle.Step(color);
-  return particle;
-}
+  // A particle with a given state, painted once by Step (which then moves it).
+  TParticle PaintedAt(TImage& image, int x, int y, TColor color, int dx = 1, int dy = 1) {
+    TParticle particle(&image, Falloff);
+    particle.X = x;
+    particle.Y = y;
+    particle.DX = dx;
+    particle.DY = dy;
+    particle.Step(color);
+    return particle;
+  }
+};
 
 TEST_F(ParticleTest, GlowRadiusFollowsTheSurfaceHeight) {
   const struct {
@@ -81,7 +84,7 @@ TEST_F(ParticleTest, LeavingStrictlyOutsideRePlacesButTheEdgeItselfStays) {
       {50, 1, 1, -2, true},   // ends at -1
   };
   for (const auto& c : cases) {
-    TParticle particle(image.get());
+    TParticle particle(image.get(), Falloff);
     particle.X = c.X;
     particle.DX = c.DX;
     particle.Y = c.Y;
@@ -104,29 +107,23 @@ TEST_F(ParticleTest, LeavingStrictlyOutsideRePlacesButTheEdgeItselfStays) {
   }
 }
 
+// Expected values worked out once by a separate program (Python) running the generator and
+// Reset's nine draws: x, y, a sign and a size for DX, then for DY, then blue, green, red.
 TEST_F(ParticleTest, ResetDrawsPositionVelocityAndColourInOrder) {
   auto image = MakeImage(640, 480);
   RandSeed = 42;
-  // The same draws, made by hand in the documented order.
-  const auto x = Random(640), y = Random(480);
-  const int dx = Random(2) != 0 ? static_cast<int>(Random(5)) + 1 : -1 - static_cast<int>(Random(5));
-  const int dy = Random(2) != 0 ? static_cast<int>(Random(5)) + 1 : -1 - static_cast<int>(Random(5));
-  const auto blue = Random(256), green = Random(256), red = Random(256);
-  const auto seedAfter = RandSeed;
-
-  RandSeed = 42;
-  TParticle particle(image.get());
-  EXPECT_EQ(particle.X, static_cast<int>(x));
-  EXPECT_EQ(particle.Y, static_cast<int>(y));
-  EXPECT_EQ(particle.DX, dx);
-  EXPECT_EQ(particle.DY, dy);
-  EXPECT_EQ(particle.GetColor(), (blue << 16) | (green << 8) | red);
-  EXPECT_EQ(RandSeed, seedAfter);
+  TParticle particle(image.get(), Falloff);
+  EXPECT_EQ(particle.X, 203);
+  EXPECT_EQ(particle.Y, 421);
+  EXPECT_EQ(particle.DX, -1);
+  EXPECT_EQ(particle.DY, -5);
+  EXPECT_EQ(particle.GetColor(), 0x00BA009Du);
+  EXPECT_EQ(RandSeed, 2647956971u);
 }
 
 TEST_F(ParticleTest, VelocityIsNeverZeroAndPositionsStayInside) {
   auto image = MakeImage(50, 40);
-  TParticle particle(image.get());
+  TParticle particle(image.get(), Falloff);
   for (int i = 0; i < 2000; ++i) {
     particle.Reset();
     EXPECT_TRUE(particle.DX >= -5 && particle.DX <= 5 && particle.DX != 0);
@@ -140,7 +137,7 @@ TEST_F(ParticleTest, VelocityIsNeverZeroAndPositionsStayInside) {
 
 TEST_F(ParticleTest, AnEmptySurfaceDrawsNothingAndPlacesAtZero) {
   auto image = MakeImage(0, 0);
-  TParticle particle(image.get());
+  TParticle particle(image.get(), Falloff);
   EXPECT_EQ(particle.X, 0);
   EXPECT_EQ(particle.Y, 0);
   particle.Step(0x00FFFFFF);  // must not touch memory

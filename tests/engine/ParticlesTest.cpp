@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
+#include <thread>
+#include <utility>
 
+#include "LiteralGlow.h"
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/Random.h"
@@ -36,32 +38,57 @@ TEST_F(ParticlesTest, ConstructionLoadsCreatesThenResizesAgainstTheImage) {
   EXPECT_TRUE(particles.GetUseRandomColor());
   EXPECT_EQ(particles.GetColor(), 0x0000FF00u);
 
-  // SetCount draws 100 states, then Resize draws 100 more: the particles hold the second round.
-  RandSeed = 99;
-  auto probe = MakeImage(320, 200);
-  TParticle scratch(probe.get());
-  for (int i = 0; i < 99; ++i) scratch.Reset();
-  std::vector<State> expected;
-  for (int i = 0; i < 100; ++i) {
-    scratch.Reset();
-    expected.push_back({scratch.X, scratch.DX, scratch.Y, scratch.DY, scratch.GetColor()});
-  }
-  EXPECT_EQ(States(particles), expected);
+  // SetCount draws 100 states against 320 x 200, then Resize draws 100 more: the particles hold
+  // the second round, and the seed has moved by 200 x 9 draws. Worked out once by a separate
+  // program (Python) running the generator and Reset's draws.
+  const std::vector<State> states = States(particles);
+  EXPECT_EQ(states[0], (State{120, 5, 12, -3, 0x003761DB}));
+  EXPECT_EQ(states[1], (State{114, -5, 135, 2, 0x00D4A50F}));
+  EXPECT_EQ(states[2], (State{75, 3, 32, 3, 0x00B66C7A}));
+  EXPECT_EQ(states[99], (State{7, -4, 131, -4, 0x004C2952}));
+  EXPECT_EQ(RandSeed, 1390463099u);
 }
 
+// Every particle is freshly drawn against the image, none left over, at every count.
 TEST_F(ParticlesTest, SetCountReplacesEveryParticleEvenWithTheSameCount) {
   auto image = MakeImage(320, 200);
   TParticles particles(image.get(), false);
-  const auto before = States(particles);
-  const std::set<const TParticle*> oldObjects(particles.Particles().begin(), particles.Particles().end());
-  particles.SetCount(100);
-  EXPECT_EQ(particles.GetCount(), 100);
-  EXPECT_NE(States(particles), before);
-  for (const TParticle* p : particles.Particles()) EXPECT_EQ(p->Image, image.get());
-
-  for (const std::uint32_t count : {0u, 1u, 9u, 1000u, 2500u}) {
+  for (const std::uint32_t count : {100u, 100u, 0u, 1u, 9u, 2500u}) {
+    // A state Reset never draws, so that a particle kept from before shows.
+    for (TParticle* p : particles.Particles()) {
+      p->X = -1;
+      p->DX = 0;
+      p->Color = 0xFF000000;
+    }
     particles.SetCount(count);
-    EXPECT_EQ(particles.GetCount(), static_cast<int>(count));
+    ASSERT_EQ(particles.GetCount(), static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+      const TParticle& p = *particles.Particles()[i];
+      EXPECT_EQ(p.Image, image.get());
+      EXPECT_TRUE(p.X >= 0 && p.X < 320 && p.Y >= 0 && p.Y < 200 && p.DX != 0 && p.DY != 0 && p.Color <= 0xFFFFFF)
+          << "particle " << i << " of " << count;
+    }
+  }
+}
+
+// Two systems share nothing hidden: one of radius 5 and one of radius 40 paint their discs at
+// the same time, each in a thread of its own, and both pictures still match the formula.
+TEST_F(ParticlesTest, TwoSystemsOfDifferentSizesPaintAtTheSameTime) {
+  auto small = MakeImage(300, 500);
+  auto large = MakeImage(300, 4000);
+  TParticles smallSystem(small.get(), false);
+  TParticles largeSystem(large.get(), false);
+  const auto paint = [](const TParticles& system, int height) {
+    for (int round = 0; round < 200; ++round)
+      for (const TParticle* p : system.Particles()) p->DrawGlowRows(p->GetColor(), 0, height);
+  };
+  std::thread other(paint, std::cref(smallSystem), small->Height());
+  paint(largeSystem, large->Height());
+  other.join();
+  for (const auto& [system, image] : {std::pair{&smallSystem, small.get()}, std::pair{&largeSystem, large.get()}}) {
+    auto literal = MakeImage(image->Width(), image->Height());
+    for (const TParticle* p : system->Particles()) LiteralGlow(literal->Picture.Bitmap, p->X, p->Y, p->GetColor());
+    EXPECT_EQ(Snapshot(image->Picture.Bitmap), Snapshot(literal->Picture.Bitmap)) << "height " << image->Height();
   }
 }
 

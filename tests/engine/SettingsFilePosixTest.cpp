@@ -71,19 +71,6 @@ TEST_F(SettingsFileTest, AFileThatCannotBeOpenedNamesPathAndReason) {
   }
 }
 
-TEST_F(SettingsFileTest, AnUnwritableFolderNamesPathAndReason) {
-  auto image = MakeImage(10, 10);
-  TParticles particles(image.get(), false);
-  std::filesystem::remove_all(ProgramFolder);
-  try {
-    particles.SaveSettings();
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& error) {
-    EXPECT_EQ(std::string(error.what()),
-              "Cannot create file \"" + SettingsPath().string() + "\". " + std::strerror(ENOENT));
-  }
-}
-
 // A save that cannot store all its bytes (here: a file-size limit) is an error, and the
 // previous settings stay whole.
 TEST_F(SettingsFileTest, AShortWriteFailsAndLeavesTheOldFileIntact) {

@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
 #include "TestSupport.h"
 #include "engine/TParticles.h"
 #include "platform/SysUtils.h"
+
+#ifdef _WIN32
+#include "platform/os/OsWindows.h"
+#include "platform/os/WinHeaders.h"
+#endif
 
 namespace {
 
@@ -22,6 +32,24 @@ TEST_F(SettingsFileTest, MissingFileGivesTheDefaults) {
   EXPECT_EQ(particles.GetColor(), 0x0000FF00u);
   EXPECT_TRUE(particles.GetUseRandomColor());
   EXPECT_EQ(particles.GetCount(), 100);
+}
+
+// Saving into a program folder that is gone names the file and the system's own reason.
+TEST_F(SettingsFileTest, AMissingFolderNamesPathAndReason) {
+#ifdef _WIN32
+  const std::string reason = Os::SystemErrorText(ERROR_PATH_NOT_FOUND);
+#else
+  const std::string reason = std::strerror(ENOENT);
+#endif
+  auto image = MakeImage(10, 10);
+  TParticles particles(image.get(), false);
+  std::filesystem::remove_all(ProgramFolder);
+  try {
+    particles.SaveSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + SettingsPath().string() + "\". " + reason);
+  }
 }
 
 TEST_F(SettingsFileTest, ReadsAndWritesTheTwelveBytes) {

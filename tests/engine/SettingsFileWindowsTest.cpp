@@ -250,18 +250,6 @@ TEST_F(SettingsFileTest, ASaveRemovesWhatKilledSavesLeftAndNothingElse) {
   EXPECT_EQ(left, expected);
 }
 
-TEST_F(SettingsFileTest, AMissingFolderNamesPathAndReason) {
-  auto image = MakeImage(10, 10);
-  TParticles particles(image.get(), false);
-  std::filesystem::remove_all(ProgramFolder);
-  try {
-    particles.SaveSettings();
-    ADD_FAILURE() << "no error";
-  } catch (const EFCreateError& error) {
-    Reason(error.what(), "Cannot create file \"" + SettingsPath().string() + "\". ");
-  }
-}
-
 // Paths are UTF-8 inside the program and UTF-16 at the system: nothing is lost on the way.
 TEST_F(SettingsFileTest, AFolderWithANonAsciiNameWorks) {
   const std::filesystem::path folder = ProgramFolder / std::filesystem::path(u8"Glimmer \u2728 \u00e9t\u00e9");

@@ -1,26 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/Random.h"
 #include "platform/SysUtils.h"
 #include "platform/os/Os.h"
 
 namespace {
 
+// The values were worked out once by a separate program in arbitrary-precision arithmetic
+// (seed = (seed * 134775813 + 1) mod 2^32, draw = n * seed div 2^32). They cover the first step
+// from zero, the seed wrapping past 2^32, and n * seed needing all 64 bits.
 TEST(RandomTest, FollowsTheLinearCongruentialSequence) {
+  const struct {
+    std::uint32_t Seed, N;
+    std::vector<std::uint32_t> Draws;
+    std::uint32_t SeedAfter;
+  } cases[] = {
+      {0, 100, {0, 3}, 134775814},
+      {1, 256, {8, 220, 51, 69, 171}, 0xABF18B42},
+      {0xFFFFFFFF, 1000, {968, 201, 519}, 0x84FEFFA2},
+      {0, 0xFFFFFFFF, {0, 134775813, 3698175006}, 0xDC6DAC1F},
+  };
+  for (const auto& c : cases) {
+    RandSeed = c.Seed;
+    std::vector<std::uint32_t> draws;
+    for (std::size_t i = 0; i < c.Draws.size(); ++i) draws.push_back(Random(c.N));
+    EXPECT_EQ(draws, c.Draws) << "seed " << c.Seed << ", n " << c.N;
+    EXPECT_EQ(RandSeed, c.SeedAfter) << "seed " << c.Seed << ", n " << c.N;
+  }
   RandSeed = 0;
   EXPECT_EQ(Random(0), 0u);
   EXPECT_EQ(RandSeed, 1u);
-  EXPECT_EQ(Random(100), 3u);  // seed 134775814: 100 * seed = 13477581400 = 3 * 2^32 + ...
-  EXPECT_EQ(RandSeed, 134775814u);
-  RandSeed = 0xFFFFFFFF;
-  EXPECT_EQ(Random(1000), static_cast<std::uint32_t>((1000ull * (0xFFFFFFFFu * 134775813u + 1u)) >> 32));
-  RandSeed = 1;
-  const std::uint32_t expected[] = {
-      static_cast<std::uint32_t>((256ull * 134775814u) >> 32),
-      static_cast<std::uint32_t>((256ull * (134775814u * 134775813u + 1u)) >> 32),
-  };
-  EXPECT_EQ(Random(256), expected[0]);
-  EXPECT_EQ(Random(256), expected[1]);
 }
 
 // The seed is the counter as Randomize reads it (its low 32 bits), so runs that start at

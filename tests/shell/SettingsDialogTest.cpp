@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "TestSupport.h"
@@ -76,31 +77,47 @@ TEST_F(SettingsDialogTest, EveryObjectSitsWhereItsDescriptionPutsIt) {
   EXPECT_TRUE(Form3->Showing());
   EXPECT_EQ(Form3->BoundsRect(), Bounds((1920 - 353) / 2, (1080 - 392) / 2, 353, 392)) << "centred on the screen";
 
+  // The dialog's window description, written out here from the design rather than from the
+  // layout the program loads, so that a slip in either shows.
   const struct {
     const char* Name;
+    const std::type_info& Type;
     const char* Parent;
     TRect Bounds;
     const char* Caption;
-  } table[] = {
-      {"BitBtn1", "Form3", Bounds(160, 359, 89, 27), "OK"},
-      {"BitBtn2", "Form3", Bounds(256, 359, 89, 27), "Cancel"},
-      {"Panel2", "Form3", Bounds(8, 8, 337, 233), ""},
-      {"Image1", "Panel2", Bounds(1, 1, 335, 231), ""},
-      {"Panel1", "Form3", Bounds(8, 247, 337, 106), ""},
-      {"Label1", "Panel1", Bounds(16, 16, 35, 16), "Color:"},
-      {"Label2", "Panel1", Bounds(16, 56, 119, 16), "Number of particles:"},
-      {"Panel3", "Panel1", Bounds(57, 12, 81, 25), " "},
-      {"SpeedButton1", "Panel3", Bounds(3, 2, 76, 21), ""},
-      {"TrackBar1", "Panel1", Bounds(141, 44, 188, 45), ""},
-      {"CheckBox1", "Panel1", Bounds(152, 21, 169, 17), "Use random color"},
+  } visual[] = {
+      {"BitBtn1", typeid(TBitBtn), "Form3", Bounds(160, 359, 89, 27), "OK"},
+      {"BitBtn2", typeid(TBitBtn), "Form3", Bounds(256, 359, 89, 27), "Cancel"},
+      {"Panel2", typeid(TPanel), "Form3", Bounds(8, 8, 337, 233), ""},
+      {"Image1", typeid(TImage), "Panel2", Bounds(1, 1, 335, 231), ""},
+      {"Panel1", typeid(TPanel), "Form3", Bounds(8, 247, 337, 106), ""},
+      {"Label1", typeid(TLabel), "Panel1", Bounds(16, 16, 35, 16), "Color:"},
+      {"Label2", typeid(TLabel), "Panel1", Bounds(16, 56, 119, 16), "Number of particles:"},
+      {"Panel3", typeid(TPanel), "Panel1", Bounds(57, 12, 81, 25), " "},
+      {"SpeedButton1", typeid(TSpeedButton), "Panel3", Bounds(3, 2, 76, 21), ""},
+      {"TrackBar1", typeid(TTrackBar), "Panel1", Bounds(141, 44, 188, 45), ""},
+      {"CheckBox1", typeid(TCheckBox), "Panel1", Bounds(152, 21, 169, 17), "Use random color"},
   };
-  for (const auto& row : table) {
-    const auto* control = dynamic_cast<TControl*>(Form3->FindComponent(row.Name));
+  for (const auto& row : visual) {
+    const TComponent* component = Form3->FindComponent(row.Name);
+    ASSERT_NE(component, nullptr) << row.Name;
+    EXPECT_EQ(typeid(*component), row.Type) << row.Name;
+    const auto* control = dynamic_cast<const TControl*>(component);
     ASSERT_NE(control, nullptr) << row.Name;
     EXPECT_EQ(control->Parent()->Name(), row.Parent) << row.Name;
     EXPECT_EQ(control->BoundsRect(), row.Bounds) << row.Name;
     EXPECT_EQ(control->Caption(), row.Caption) << row.Name;
   }
+  const struct {
+    const char* Name;
+    const std::type_info& Type;
+  } nonVisual[] = {{"Timer1", typeid(TTimer)}, {"ColorDialog1", typeid(TColorDialog)}};
+  for (const auto& row : nonVisual) {
+    const TComponent* component = Form3->FindComponent(row.Name);
+    ASSERT_NE(component, nullptr) << row.Name;
+    EXPECT_EQ(typeid(*component), row.Type) << row.Name;
+  }
+  EXPECT_EQ(typeid(*Form3), typeid(TForm3));
 
   EXPECT_EQ(Form3->BitBtn1->Kind(), bkOK);
   EXPECT_TRUE(Form3->BitBtn1->Default());

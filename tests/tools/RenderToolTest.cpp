@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +29,7 @@ struct TRun {
   bool Exited = false;  // false when it ended by a signal, that is crashed
   int ExitCode = 0;
   std::string Errors;
+  std::string Output;  // what it wrote on standard output
 };
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -48,18 +50,25 @@ class RenderToolTest : public HeadlessTest {
   std::filesystem::path UserConfig() const { return ProgramFolder / "home" / ".config"; }
   std::filesystem::path MachineConfig() const { return ProgramFolder / "xdg"; }
 
-  // {folder} and {out} in arguments stand for the test's folder and its output file. No run may
-  // write more than 4 MB into a file: a runaway one ends instead of filling the disk. A launcher
-  // (setpriv, say) may start the renderer.
+  // {folder} and {out} in arguments stand for the test's folder and its output file. It runs in
+  // the test's folder. No run may write more than 4 MB into a file: a runaway one ends instead
+  // of filling the disk. A launcher (setpriv, say) may start the renderer. What it writes on
+  // standard output and error is kept in the test's folder until the next run.
   TRun Render(std::string arguments, const std::string& launcher = "") const {
     ReplaceAll(arguments, "{folder}", ProgramFolder.string());
     ReplaceAll(arguments, "{out}", OutPath().string());
     const auto errors = ProgramFolder / "stderr.txt";
-    const std::string command = "(ulimit -f 8192; HOME='" + (ProgramFolder / "home").string() + "' XDG_CONFIG_HOME='" +
-                                UserConfig().string() + "' XDG_CONFIG_DIRS='" + MachineConfig().string() + "' exec " +
-                                launcher + " '" GLIMMERDUST_RENDER "' " + arguments + ") 2>'" + errors.string() + "'";
+    const auto output = ProgramFolder / "stdout.txt";
+    const std::string command = "(cd '" + ProgramFolder.string() + "' && ulimit -f 8192 && HOME='" +
+                                (ProgramFolder / "home").string() + "' XDG_CONFIG_HOME='" + UserConfig().string() +
+                                "' XDG_CONFIG_DIRS='" + MachineConfig().string() + "' exec " + launcher + " '" +
+                                GLIMMERDUST_RENDER "' " + arguments + ") 2>'" + errors.string() + "' >'" +
+                                output.string() + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors)};
+    TRun run{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : 0, ReadFile(errors), ReadFile(output)};
+    std::filesystem::remove(errors);
+    std::filesystem::remove(output);
+    return run;
   }
 
   // The picture the engine itself draws with the settings in the program folder.
@@ -116,36 +125,89 @@ TEST_F(RenderToolTest, WritesTheEnginesLastFrameAsBinaryPpm) {
   }
 }
 
-TEST_F(RenderToolTest, RefusesBadArgumentsWithOneLineAndNoPicture) {
+// Wrong arguments exit with 2, files that cannot be read or written with 1; either way one line
+// on standard error that names the fault, nothing on standard output, no picture, and the
+// settings file as it was.
+TEST_F(RenderToolTest, RefusesBadInputsWithItsExitCodeAndOneLine) {
   const TUnopenableFile unopenable(ProgramFolder / "unopenable.ini");
+  const std::string settings("\x40\x80\xC0\0\0\0\0\0\x28\0\0\0", 12);
+  std::ofstream(ProgramFolder / "s.ini", std::ios::binary) << settings;
+  std::filesystem::create_symlink("s.ini", ProgramFolder / "link.ini");
+  std::filesystem::create_directory(ProgramFolder / "folder.ini");
   const std::string rest = " --seed 1 --frames 2 --out {out}";
+  const std::string usage = " (see --help)\n";
   const struct {
     std::string Arguments;
-    std::string Named;  // what the message must name
+    int ExitCode;
+    std::string Message;  // after "glimmerdust-render: "
   } cases[] = {
-      {"", "--size"},
-      {"--size 64x48 --seed 1 --frames 2", "--out"},
-      {"--size 0x48" + rest, "0x48"},
-      {"--size 64" + rest, "\"64\""},
-      {"--size -64x48" + rest, "-64x48"},
-      {"--size 64x48 --seed abc --frames 2 --out {out}", "abc"},
-      {"--size 64x48 --seed -1 --frames 2 --out {out}", "-1"},
-      {"--size 64x48 --seed 1 --frames 0 --out {out}", "--frames"},
-      {"--size 64x48 --seed 1 --frames 2 --out", "--out"},
-      {"--size 64x48 --colour red" + rest, "--colour"},
-      {"--size 64x48 --size 64x48" + rest, "--size"},
-      {"--size 64x48 --seed 1 --frames 2 --out {folder}/no-such-folder/out.ppm", "no-such-folder"},
-      {"--size 64x48 --settings {folder}/unopenable.ini" + rest, "unopenable.ini"},
+      {"", 2, "missing --size" + usage},
+      {"--size 64x48 --seed 1 --frames 2", 2, "missing --out" + usage},
+      {"--size 0x48" + rest, 2, "--size must be WIDTHxHEIGHT, each from 1 to 16384, not \"0x48\"" + usage},
+      {"--size 64" + rest, 2, "--size must be WIDTHxHEIGHT, each from 1 to 16384, not \"64\"" + usage},
+      {"--size -64x48" + rest, 2, "--size must be WIDTHxHEIGHT, each from 1 to 16384, not \"-64x48\"" + usage},
+      {"--size 64x48 --seed abc --frames 2 --out {out}", 2,
+       "--seed must be a whole number from 0 to 4294967295, not \"abc\"" + usage},
+      {"--size 64x48 --seed -1 --frames 2 --out {out}", 2,
+       "--seed must be a whole number from 0 to 4294967295, not \"-1\"" + usage},
+      {"--size 64x48 --seed 1 --frames 0 --out {out}", 2,
+       "--frames must be a whole number from 1 to 2147483647, not \"0\"" + usage},
+      {"--size 64x48 --seed 1 --frames 2 --out", 2, "--out needs a value" + usage},
+      {"--size 64x48 --colour red" + rest, 2, "unknown argument \"--colour\"" + usage},
+      {"--size 64x48 --size 64x48" + rest, 2, "--size given twice" + usage},
+      {"--help extra", 2, "--help takes no other arguments, not \"extra\"" + usage},
+      {"--size 64x48 -h" + rest, 2, "-h takes no other arguments, not \"--size\"" + usage},
+      {"--size 64x48 --settings ''" + rest, 2, "--settings needs a file name" + usage},
+      {"--size 64x48 --seed 1 --frames 2 --out ''", 2, "--out needs a file name" + usage},
+      // Drawing over the settings it is drawn with, by any name of that file.
+      {"--size 64x48 --seed 1 --frames 2 --settings s.ini --out s.ini", 2,
+       "--settings and --out name the same file, \"s.ini\"" + usage},
+      {"--size 64x48 --seed 1 --frames 2 --settings {folder}/s.ini --out ./s.ini", 2,
+       "--settings and --out name the same file, \"./s.ini\"" + usage},
+      {"--size 64x48 --seed 1 --frames 2 --settings s.ini --out link.ini", 2,
+       "--settings and --out name the same file, \"link.ini\"" + usage},
+      {"--size 64x48 --seed 1 --frames 2 --out {folder}/no-such-folder/out.ppm", 1,
+       "Cannot create file \"{folder}/no-such-folder/out.ppm\". " + std::string(std::strerror(ENOENT)) + "\n"},
+      {"--size 64x48 --settings {folder}/unopenable.ini" + rest, 1,
+       "Cannot open file \"{folder}/unopenable.ini\". " + std::string(std::strerror(ENXIO)) + "\n"},
+      {"--size 64x48 --settings folder.ini" + rest, 1,
+       "Cannot open file \"folder.ini\". " + std::string(std::strerror(EISDIR)) + "\n"},
   };
   for (const auto& c : cases) {
     const TRun run = Render(c.Arguments);
+    std::string message = "glimmerdust-render: " + c.Message;
+    ReplaceAll(message, "{folder}", ProgramFolder.string());
     ASSERT_TRUE(run.Exited) << c.Arguments;
-    EXPECT_NE(run.ExitCode, 0) << c.Arguments;
-    EXPECT_EQ(run.Errors.rfind("glimmerdust-render: ", 0), 0u) << c.Arguments << "\n" << run.Errors;
-    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << c.Arguments << "\n" << run.Errors;
-    EXPECT_NE(run.Errors.find(c.Named), std::string::npos) << c.Arguments << "\n" << run.Errors;
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Arguments;
+    EXPECT_EQ(run.Errors, message) << c.Arguments;
+    EXPECT_EQ(run.Output, "") << c.Arguments;
     EXPECT_FALSE(std::filesystem::exists(OutPath())) << c.Arguments;
+    EXPECT_EQ(ReadFile(ProgramFolder / "s.ini"), settings) << c.Arguments;
   }
+}
+
+// --help alone prints the usage on standard output, which names every option and the way to
+// standard output.
+TEST_F(RenderToolTest, HelpPrintsTheUsage) {
+  for (const char* help : {"--help", "-h"}) {
+    const TRun run = Render(help);
+    ASSERT_TRUE(run.Exited) << help;
+    EXPECT_EQ(run.ExitCode, 0) << help;
+    EXPECT_EQ(run.Errors, "") << help;
+    EXPECT_EQ(run.Output.rfind("usage: glimmerdust-render ", 0), 0u) << run.Output;
+    for (const char* option : {"--size WxH", "--seed S", "--frames F", "--settings FILE", "--out FILE.ppm", "- writes"})
+      EXPECT_NE(run.Output.find(option), std::string::npos) << help << " says nothing of " << option;
+  }
+}
+
+// --out - writes the picture to standard output and makes no file.
+TEST_F(RenderToolTest, ADashOutWritesToStandardOutput) {
+  const TRun run = Render("--size 40x30 --seed 5 --frames 3 --out -");
+  ASSERT_TRUE(run.Exited);
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+  EXPECT_TRUE(run.Output == EnginePicture(40, 30, 5, 3));
+  EXPECT_FALSE(std::filesystem::exists(ProgramFolder / "-"));
 }
 
 // A settings file that never ends (a private node with the zero device's numbers) is read no
@@ -199,7 +261,6 @@ TEST_F(RenderToolTest, ADeviceOrFifoOutIsWrittenInPlaceOrRefused) {
       EXPECT_EQ(got, 11 + 8 * 8 * 3) << c.Case;
       ::close(reader);
     }
-    std::filesystem::remove(ProgramFolder / "stderr.txt");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ProgramFolder), {}), 1) << c.Case << ": nothing else";
   }
 }
