@@ -1,5 +1,5 @@
 #include "platform/win32/Win32Backend.h"
-#include "platform/win32/Win32Controls.h"
+#include "platform/win32/Win32PanelPeer.h"
 #include "platform/os/WinHeaders.h"
 
 namespace {

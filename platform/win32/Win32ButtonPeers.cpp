@@ -1,5 +1,5 @@
 // The push button with a glyph and the flat speed button.
-#include "platform/win32/Win32Controls.h"
+#include "platform/win32/Win32ButtonPeers.h"
 #include "platform/win32/Win32Glyphs.h"
 #include "platform/os/WinHeaders.h"
 

@@ -1,26 +1,5 @@
-// The check box, the track bar and the label: the system's own controls.
-#include "platform/win32/Win32Controls.h"
+#include "platform/win32/Win32TrackBarPeer.h"
 #include "platform/os/WinHeaders.h"
-
-TWin32CheckBoxPeer::TWin32CheckBoxPeer(TCheckBox& checkBox) : TWin32Peer(checkBox), FCheckBox(checkBox) {
-  CreateChild(WC_BUTTONW, BS_CHECKBOX);
-  ApplyState();
-}
-
-void TWin32CheckBoxPeer::ApplyState() {
-  // Setting the state sends no notification, so nothing comes back as input.
-  if (Window() != nullptr) SendMessageW(Window(), BM_SETCHECK, FCheckBox.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-bool TWin32CheckBoxPeer::HandleNotification(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
-                                            std::intptr_t& result) {
-  if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
-    FCheckBox.InputClick();
-    result = 0;
-    return true;
-  }
-  return TWin32Peer::HandleNotification(message, wParam, lParam, result);
-}
 
 namespace {
 
@@ -67,5 +46,3 @@ bool TWin32TrackBarPeer::HandleNotification(unsigned message, std::uintptr_t wPa
   }
   return TWin32Peer::HandleNotification(message, wParam, lParam, result);
 }
-
-TWin32LabelPeer::TWin32LabelPeer(TLabel& label) : TWin32Peer(label) { CreateChild(WC_STATICW, SS_LEFT); }
