@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of the full-screen saver ("/s") on a virtual X server, driven the way a
-# user drives it: XTEST keys, buttons and motion (GTK ignores synthetic events).
+# user drives it: XTEST keys, buttons and motion, which reach the program as a device's would
+# (events sent with XSendEvent would prove less: they skip the server's input path and grabs).
 #
 # Usage: saver-e2e.sh CASE PROGRAM
 set -euo pipefail
