@@ -23,8 +23,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11 dbus-daemon
   # a real window manager, and a nested X server that can change its size, for the tests
   openbox xserver-xephyr
-  # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys
-  sway swaybg grim wtype
+  # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys,
+  # and jq to read its tree of windows
+  sway swaybg grim wtype jq
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine
