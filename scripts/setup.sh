@@ -23,8 +23,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick pango1.0-tools dbus-x11 dbus-daemon
   # a real window manager, and a nested X server that can change its size, for the tests
   openbox xserver-xephyr
-  # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys
-  sway swaybg grim wtype
+  # a Wayland desktop for the tests: a headless sway with its background, screenshots, keys,
+  # and jq to read its tree of windows
+  sway swaybg grim wtype jq
   # the Wayland benchmark's X11 side: Xwayland in the same sway, opened to root by xhost
   xwayland x11-xserver-utils
 )

@@ -1,9 +1,9 @@
 #include "platform/gtk/GtkBackend.h"
 
-#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/Application.h"
 #include "platform/ExtCtrls.h"
@@ -52,6 +52,14 @@ void UseWindowIcon() {
   g_list_free_full(pictures, g_object_unref);
 }
 
+// The one-line reason GDK opened no display, naming the display it was given.
+std::string CannotOpenDisplay(bool onWayland) {
+  if (!onWayland) return std::string("cannot open display \"") + g_getenv("DISPLAY") + "\"";
+  // Unset, it means libwayland's default.
+  const char* name = g_getenv("WAYLAND_DISPLAY");
+  return std::string("cannot open Wayland display \"") + (name != nullptr ? name : "wayland-0") + "\"";
+}
+
 }  // namespace
 
 TGtkBackend::TGtkBackend(bool guest, bool onWayland) : FGuest(guest), FOnWayland(onWayland) { Instance = this; }
@@ -60,19 +68,23 @@ TGtkBackend::~TGtkBackend() { Instance = nullptr; }
 
 void TGtkBackend::Initialize() {
   if (FInitialized) return;
-  // Every X11 call of this backend needs an X11 display, also in a Wayland session; GDK_BACKEND
-  // (set for a whole session by many Wayland guides) would override the allowed list.
+  // GTK shows its windows where the program shows its own: on X11 (XWayland included) X11
+  // only, since the program's X11 calls go through GDK's connection; on Wayland Wayland first,
+  // X11 where the compositor does not serve GTK. GDK_BACKEND (set for a whole session by many
+  // Wayland guides) would override the allowed list.
   g_unsetenv("GDK_BACKEND");
-  gdk_set_allowed_backends("x11");
+  gdk_set_allowed_backends(FOnWayland ? "wayland,x11" : "x11");
   // Numbers and file names are handled the same in every locale.
   gtk_disable_setlocale();
   if (FGuest) g_setenv("NO_AT_BRIDGE", "1", TRUE);
-  // GDK aborts the program on a screen number the server does not have: ours refuses it.
-  XCloseDisplay(OpenDisplay());
-  const char* display = g_getenv("DISPLAY");
-  if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(std::string("cannot open display \"") + display + "\"");
+  // GDK aborts the program on a screen number the server does not have: ours refuses it. Not
+  // on Wayland, which has just answered the program, and where a connection to X11 could
+  // start XWayland for nothing.
+  if (!FOnWayland) XCloseDisplay(OpenDisplay());
+  if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(CannotOpenDisplay(FOnWayland));
   FInitialized = true;
-  ExitWhenDisplayLost(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  // On Wayland GDK itself ends the program with a message when the compositor goes away.
+  if (Display* display = XDisplayOfGdk()) ExitWhenDisplayLost(display);
   UseWindowIcon();
   if (FGuest) return;
   FSignals = std::make_unique<TTerminateSignals>([this] {
@@ -115,7 +127,7 @@ std::unique_ptr<TControlPeer> TGtkBackend::CreateControlPeer(TControl& control) 
 }
 
 std::unique_ptr<TPixelStore> TGtkBackend::CreatePixelStore(int width, int height) {
-  return std::make_unique<TGtkPixelStore>(width, height, GDK_DISPLAY_XDISPLAY(gdk_display_get_default()));
+  return std::make_unique<TGtkPixelStore>(width, height, XDisplayOfGdk());
 }
 
 std::uintptr_t TGtkBackend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
@@ -134,7 +146,12 @@ void TGtkBackend::ShowApplicationWindow(bool show) {
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-THandle TGtkBackend::GetForegroundWindow() { return ActiveWindowId(XDisplayOfGdk()); }
+// Wayland tells no client which window is active, nor lets one activate or measure another
+// program's window: there is no foreground window, and nothing to restore.
+THandle TGtkBackend::GetForegroundWindow() {
+  Display* display = XDisplayOfGdk();
+  return display != nullptr ? ActiveWindowId(display) : 0;
+}
 
 void TGtkBackend::EnableWindow(THandle window, bool enable) {
   if (!enable) FDisabledWindow = window;
@@ -142,10 +159,13 @@ void TGtkBackend::EnableWindow(THandle window, bool enable) {
   for (TGtkFormPeer* form : FForms) form->ApplySystemHints();
 }
 
-void TGtkBackend::SetForegroundWindow(THandle window) { RequestActivation(XDisplayOfGdk(), window); }
+void TGtkBackend::SetForegroundWindow(THandle window) {
+  if (Display* display = XDisplayOfGdk()) RequestActivation(display, window);
+}
 
 bool TGtkBackend::GetWindowRect(THandle window, TRect& rect) {
-  return ForeignWindowRect(XDisplayOfGdk(), window, rect);
+  Display* display = XDisplayOfGdk();
+  return display != nullptr && ForeignWindowRect(display, window, rect);
 }
 
 void TGtkBackend::AddForm(TGtkFormPeer* form) { FForms.push_back(form); }

@@ -1,17 +1,19 @@
-// The GTK 3 backend, a module of its own (glimmerdust-gtk.so) that the X11 backend loads when
-// it is needed: the program's backend once a form has dialog controls (the settings dialog),
-// and a guest that shows the X11 backend's error boxes on that backend's loop. Shows the
-// core's forms and controls as GTK widgets on X11 and reports the user's input back through
-// the core.
+// The GTK 3 backend, a module of its own (glimmerdust-gtk.so) that the program's backend (X11
+// or Wayland) loads when it is needed: the program's backend once a form has dialog controls
+// (the settings dialog), and a guest that shows that backend's error boxes on its loop. Shows
+// the core's forms and controls as GTK widgets on X11 or Wayland and reports the user's input
+// back through the core.
 //
 // Implemented features:
-//  [x] Start: X11 only, whatever GDK_BACKEND says; no display gives ENoDisplay with a one-line
-//      reason
+//  [x] Start: on X11 X11 only, on Wayland Wayland first and X11 after, whatever GDK_BACKEND
+//      says; no display gives ENoDisplay with a one-line reason
+//  [x] Wayland: bitmaps in plain memory drawn with cairo; the compositor places the windows
+//      (no frame extents) and tells nobody of other programs' windows (no foreground window)
 //  [x] Forms: border styles, stay-on-top, centred with the window manager's frame, colour,
 //      caption, close requests, size and position reports, keys as virtual-key codes
 //  [x] Image control: frames straight on its X window by rectangle, through shared memory
 //      where the X server can read it, converted on a TrueColor visual of other channels
-//      (cairo on a colour-mapped one); buttons, motion, hidden and hand cursors
+//      (cairo on a colour-mapped one and on Wayland); buttons, motion, hidden and hand cursors
 //  [x] Timers on a fixed schedule below GDK's redraw priority, never piling up
 //  [x] Error box with the error icon, colour chooser
 //  [x] Text with pango at 96 dpi, each text laid out and drawn once, then stamped
@@ -23,9 +25,9 @@
 //      check box, in the form's font; focus reported both ways
 //
 // Missing:
-//  [ ] Full-screen forms and forms inside another program's window: the X11 backend shows
-//      those
-//  [ ] Native Wayland: the backend asks GDK for X11 and runs through XWayland there
+//  [ ] Full-screen forms and forms inside another program's window: the program's backend
+//      shows those
+//  [ ] Stay-on-top, task-bar hints and foreign windows on Wayland, which has none of them
 //  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
 //  [ ] Other monitors than the primary one
 #pragma once
@@ -67,11 +69,11 @@ class TGtkBackend : public TToolkit {
   TRect RenderText(TBitmap& bitmap, const TFont& font, bool transparent, bool centered, int x, int y,
                    const std::string& text) override;
 
-  // X11 has no application window apart from the forms.
+  // Neither X11 nor Wayland has an application window apart from the forms.
   THandle ApplicationHandle() override { return 0; }
   TRect PrimaryMonitorRect() override;
 
-  // X11 has no flag for it: the state is kept for whoever asks.
+  // Neither X11 nor Wayland has a flag for it: the state is kept for whoever asks.
   void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
   bool ScreenSaverRunning() const { return FScreenSaverRunning; }
   void ShowApplicationWindow(bool show) override;

@@ -25,8 +25,10 @@ struct TGtkDialogRun {
 
 namespace {
 
-// Without a window manager a new window gets no keyboard focus by itself.
+// Without a window manager a new window gets no keyboard focus by itself: it asks once. (GDK
+// on Wayland maps a shown window again for each request, which would ask again, for ever.)
 gboolean PresentOnMap(GtkWidget* widget, GdkEvent*, gpointer) {
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(PresentOnMap), nullptr);
   gtk_window_present(GTK_WINDOW(widget));
   return FALSE;
 }

@@ -70,7 +70,7 @@ void TGtkFormPeer::Changed(TPeerChange what) {
 THandle TGtkFormPeer::NativeHandle() const {
   gtk_widget_realize(Toplevel);
   GdkWindow* window = gtk_widget_get_window(Toplevel);
-  return window != nullptr ? static_cast<THandle>(GDK_WINDOW_XID(window)) : 0;
+  return GDK_IS_X11_WINDOW(window) ? static_cast<THandle>(GDK_WINDOW_XID(window)) : 0;
 }
 
 TRect TGtkFormPeer::FrameMargins() const {

@@ -15,10 +15,12 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   TGtkFormPeer& operator=(const TGtkFormPeer&) = delete;
 
   void Changed(TPeerChange what) override;
-  // The X window id; realizes the window on first use.
+  // The X window id (0 on Wayland, whose windows have no id for others); realizes the window
+  // on first use.
   THandle NativeHandle() const override;
   // What the window manager says its frame will take (it is asked before the window is
-  // mapped); with static gravity it then puts the client area where it is asked to.
+  // mapped); with static gravity it then puts the client area where it is asked to. Zeros on
+  // Wayland, where the compositor places the window.
   TRect FrameMargins() const override;
   void Show() override;
   void Hide() override;

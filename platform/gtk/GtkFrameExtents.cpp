@@ -65,7 +65,8 @@ bool AwaitExtentsChange(Display* display, TExtentsWatch& watch) {
 }  // namespace
 
 TRect AskFrameExtents(GdkWindow* window) {
-  if (window == nullptr) return {};
+  // A Wayland compositor places new windows itself, frame and all.
+  if (!GDK_IS_X11_WINDOW(window)) return {};
   GdkDisplay* gdkDisplay = gdk_window_get_display(window);
   // Also false when no window manager runs (no valid _NET_SUPPORTING_WM_CHECK).
   if (!gdk_x11_screen_supports_net_wm_hint(gdk_window_get_screen(window),

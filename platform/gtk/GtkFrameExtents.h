@@ -7,5 +7,6 @@
 #include "platform/Types.h"
 
 // Left, Top, Right and Bottom margins of the frame around the realized window; zeros when no
-// window manager frames it, or none answers in time (the client area is placed then).
+// window manager frames it, or none answers in time (the client area is placed then), and for
+// a window on Wayland.
 TRect AskFrameExtents(GdkWindow* window);

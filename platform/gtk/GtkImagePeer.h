@@ -1,5 +1,5 @@
 // The image control: a drawing area that shows the bitmap straight on its X window (cairo
-// where its visual is not TrueColor) and reports buttons and motion.
+// where its visual is not TrueColor, and on Wayland) and reports buttons and motion.
 #pragma once
 
 #include <vector>

@@ -5,7 +5,10 @@
 
 #include "platform/x11/X11Windows.h"
 
-Display* XDisplayOfGdk() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
+Display* XDisplayOfGdk() {
+  GdkDisplay* display = gdk_display_get_default();
+  return GDK_IS_X11_DISPLAY(display) ? GDK_DISPLAY_XDISPLAY(display) : nullptr;
+}
 
 TRect PrimaryMonitorGeometry() {
   GdkDisplay* display = gdk_display_get_default();
@@ -18,8 +21,8 @@ TRect PrimaryMonitorGeometry() {
 }
 
 GdkWindow* ForeignWindow(THandle id) {
-  if (!PlausibleWindowId(id)) return nullptr;
   GdkDisplay* display = gdk_display_get_default();
+  if (!PlausibleWindowId(id) || !GDK_IS_X11_DISPLAY(display)) return nullptr;
   gdk_x11_display_error_trap_push(display);
   GdkWindow* window = gdk_x11_window_foreign_new_for_display(display, static_cast<Window>(id));
   gdk_x11_display_error_trap_pop_ignored(display);

@@ -9,7 +9,8 @@
 
 #include "platform/Types.h"
 
-// GDK's connection to the X server.
+// GDK's connection to the X server; nullptr when GDK opened another display (Wayland), where
+// other programs' windows are out of reach.
 Display* XDisplayOfGdk();
 // The primary monitor's area (the first monitor when none is marked primary).
 TRect PrimaryMonitorGeometry();
