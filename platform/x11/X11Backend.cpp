@@ -4,7 +4,6 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -52,10 +51,10 @@ GSourceFuncs EventFuncs = {PrepareEvents, CheckEvents, DispatchEvents, nullptr, 
 
 }  // namespace
 
-TX11Backend::TX11Backend() = default;
+TX11Backend::TX11Backend() : TLinuxBackend(false) {}
 
 TX11Backend::~TX11Backend() {
-  FSignals.reset();
+  StopWatchingTerminateSignals();
   if (FEventSource != nullptr) {
     g_source_destroy(FEventSource);
     g_source_unref(FEventSource);
@@ -105,7 +104,7 @@ void TX11Backend::Initialize() {
   g_source_set_can_recurse(FEventSource, TRUE);
   g_source_attach(FEventSource, nullptr);
 
-  FSignals = std::make_unique<TTerminateSignals>([this] { Terminate(); });
+  WatchTerminateSignals();
 
   // A saver covers the screen as it is: it hears when the screen's size or monitors change.
   int randrError = 0;
@@ -142,64 +141,14 @@ void TX11Backend::DispatchPending() {
   if (screenResized || monitorsChanged) Application->InputScreenChanged();
 }
 
-void TX11Backend::RunLoop() {
-  FQuit = false;
-  while (!FQuit) g_main_context_iteration(nullptr, TRUE);
-}
-
-void TX11Backend::QuitLoop() {
-  FQuit = true;
-  // A box of the toolkit's would keep the program waiting for a user who may not be there.
-  if (FTerminating && FToolkit != nullptr) FToolkit->TerminateRequested();
-  g_main_context_wakeup(nullptr);
-}
-
-void TX11Backend::Terminate() {
-  FTerminating = true;
-  Application->InputTerminateRequest();
-}
-
-TToolkit* TX11Backend::Toolkit() {
-  if (FToolkit == nullptr) FToolkit = LoadToolkit(true, false);
-  return FToolkit.get();
-}
-
-void TX11Backend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  TToolkit* toolkit = nullptr;
-  try {
-    if (!FTerminating) toolkit = Toolkit();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
-  }
-  // Nobody left to read a box, or no box to show: the message is not lost all the same.
-  if (toolkit == nullptr) std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-  else toolkit->ShowErrorBox(caption, text);
-}
-
-bool TX11Backend::ShowsClass(std::string_view className) const {
-  return className == "TImage" || className == "TTimer";
-}
-
-std::unique_ptr<TBackend> TX11Backend::FullBackend() { return LoadToolkit(false, false); }
-
 std::unique_ptr<TFormPeer> TX11Backend::CreateFormPeer(TForm& form) { return std::make_unique<TX11FormPeer>(form); }
 
 std::unique_ptr<TImagePeer> TX11Backend::CreateImagePeer(TImage& image) {
   return std::make_unique<TX11ImagePeer>(image);
 }
 
-std::unique_ptr<TControlPeer> TX11Backend::CreateControlPeer(TControl&) { return nullptr; }
-
 std::unique_ptr<TPixelStore> TX11Backend::CreatePixelStore(int width, int height) {
   return std::make_unique<TX11PixelStore>(width, height, std::max(width, 0) * 4, FDisplay);
-}
-
-std::uintptr_t TX11Backend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
-  return StartScheduledTimer(intervalMs, G_PRIORITY_DEFAULT, std::move(tick));
-}
-
-void TX11Backend::StopTimer(std::uintptr_t id) {
-  if (id != 0) g_source_remove(static_cast<guint>(id));
 }
 
 TRect TX11Backend::PrimaryMonitorRect() {
