@@ -51,7 +51,8 @@ GSourceFuncs EventFuncs = {PrepareEvents, CheckEvents, DispatchEvents, nullptr, 
 
 }  // namespace
 
-TX11Backend::TX11Backend() : TLinuxBackend(false) {}
+TX11Backend::TX11Backend(std::string withoutDisplay)
+    : TLinuxBackend(false), FWithoutDisplay(std::move(withoutDisplay)) {}
 
 TX11Backend::~TX11Backend() {
   StopWatchingTerminateSignals();
@@ -68,8 +69,9 @@ TX11Backend::~TX11Backend() {
 
 void TX11Backend::Initialize() {
   if (FDisplay != nullptr) return;
-  FDisplay = OpenDisplay();
   const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') throw ENoDisplay(FWithoutDisplay);
+  FDisplay = OpenDisplay();
   ExitWhenDisplayLost(FDisplay);
   XSetErrorHandler(IgnoreError);
 
@@ -203,6 +205,8 @@ Cursor TX11Backend::BlankCursor() {
   return FBlankCursor;
 }
 
-std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TX11Backend>(); }
+std::unique_ptr<TBackend> CreateX11Backend(std::string withoutDisplay) {
+  return std::make_unique<TX11Backend>(std::move(withoutDisplay));
+}
 
 TX11Backend& X11Backend() { return static_cast<TX11Backend&>(Backend()); }

@@ -26,7 +26,7 @@
 //
 // Missing:
 //  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
-//  [ ] Native Wayland (it needs X11, XWayland there)
+//  [ ] Native Wayland: the Wayland backend shows the saver there, and a preview needs X11
 //  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
 //  [ ] Other monitors than the primary one
 #pragma once
@@ -36,6 +36,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -51,7 +52,8 @@ class TX11EventTarget {
 
 class TX11Backend : public TLinuxBackend {
  public:
-  TX11Backend();
+  // withoutDisplay: the one-line reason Initialize gives when DISPLAY names no display.
+  explicit TX11Backend(std::string withoutDisplay);
   ~TX11Backend() override;
   TX11Backend(const TX11Backend&) = delete;
   TX11Backend& operator=(const TX11Backend&) = delete;
@@ -87,6 +89,7 @@ class TX11Backend : public TLinuxBackend {
   void DispatchPending();
 
  private:
+  const std::string FWithoutDisplay;
   Display* FDisplay = nullptr;
   Visual* FVisual = nullptr;
   int FDepth = 0;
@@ -101,3 +104,5 @@ class TX11Backend : public TLinuxBackend {
 };
 
 TX11Backend& X11Backend();
+// The X11 backend, for the program's choice of backend (see CreateBackend).
+std::unique_ptr<TBackend> CreateX11Backend(std::string withoutDisplay);

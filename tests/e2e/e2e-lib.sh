@@ -76,6 +76,8 @@ start_xvfb() {
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
+  # The program would rather show the saver on a developer's own Wayland session.
+  unset WAYLAND_DISPLAY
   wait_until 20 "the X server to answer" xwininfo -root
   # shellcheck disable=SC2086  # a command and its options
   [[ $E2E_WINDOW_MANAGER == none ]] || start_window_manager $E2E_WINDOW_MANAGER

@@ -206,10 +206,10 @@ no_display_fails() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
   expect_one_line_failure "without DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_WORK/glimmerdust" /s
-  grep -q "DISPLAY" "$E2E_WORK/stderr" || fail "the message does not name DISPLAY"
+  grep -q "neither WAYLAND_DISPLAY nor DISPLAY is set" "$E2E_WORK/stderr" || fail "the message does not name both displays"
   local free=250
   while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
-  expect_one_line_failure "with a display nobody serves" env DISPLAY=":$free" "$E2E_WORK/glimmerdust" /s
+  expect_one_line_failure "with a display nobody serves" env -u WAYLAND_DISPLAY DISPLAY=":$free" "$E2E_WORK/glimmerdust" /s
   grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
 }
 
