@@ -24,6 +24,10 @@ using TShiftState = unsigned;
 inline constexpr TShiftState ssShift = 1;
 inline constexpr TShiftState ssAlt = 2;
 inline constexpr TShiftState ssCtrl = 4;
+// Mouse buttons held, after ssShift, ssAlt and ssCtrl as in the classic set.
+inline constexpr TShiftState ssLeftBit = 1u << 3;
+inline constexpr TShiftState ssRightBit = 1u << 4;
+inline constexpr TShiftState ssMiddleBit = 1u << 5;
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TAlign { alNone, alClient };
 using TCursor = int;
@@ -44,6 +48,9 @@ inline constexpr Word VK_LEFT = 0x25;
 inline constexpr Word VK_UP = 0x26;
 inline constexpr Word VK_RIGHT = 0x27;
 inline constexpr Word VK_DOWN = 0x28;
+// A key without a code of its own, or one read without a keymap: never 0, so that "any key"
+// still sees it, and never a key that dialogs take.
+inline constexpr Word VK_UnknownKey = 0xFF;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;

@@ -4,7 +4,6 @@
 #include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -52,10 +51,11 @@ GSourceFuncs EventFuncs = {PrepareEvents, CheckEvents, DispatchEvents, nullptr, 
 
 }  // namespace
 
-TX11Backend::TX11Backend() = default;
+TX11Backend::TX11Backend(std::string withoutDisplay)
+    : TLinuxBackend(false), FWithoutDisplay(std::move(withoutDisplay)) {}
 
 TX11Backend::~TX11Backend() {
-  FSignals.reset();
+  StopWatchingTerminateSignals();
   if (FEventSource != nullptr) {
     g_source_destroy(FEventSource);
     g_source_unref(FEventSource);
@@ -69,8 +69,9 @@ TX11Backend::~TX11Backend() {
 
 void TX11Backend::Initialize() {
   if (FDisplay != nullptr) return;
-  FDisplay = OpenDisplay();
   const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') throw ENoDisplay(FWithoutDisplay);
+  FDisplay = OpenDisplay();
   ExitWhenDisplayLost(FDisplay);
   XSetErrorHandler(IgnoreError);
 
@@ -105,7 +106,7 @@ void TX11Backend::Initialize() {
   g_source_set_can_recurse(FEventSource, TRUE);
   g_source_attach(FEventSource, nullptr);
 
-  FSignals = std::make_unique<TTerminateSignals>([this] { Terminate(); });
+  WatchTerminateSignals();
 
   // A saver covers the screen as it is: it hears when the screen's size or monitors change.
   int randrError = 0;
@@ -142,67 +143,14 @@ void TX11Backend::DispatchPending() {
   if (screenResized || monitorsChanged) Application->InputScreenChanged();
 }
 
-void TX11Backend::RunLoop() {
-  FQuit = false;
-  while (!FQuit) g_main_context_iteration(nullptr, TRUE);
-}
-
-void TX11Backend::QuitLoop() {
-  FQuit = true;
-  // A box of the toolkit's would keep the program waiting for a user who may not be there.
-  if (FTerminating && FToolkit != nullptr) FToolkit->TerminateRequested();
-  g_main_context_wakeup(nullptr);
-}
-
-void TX11Backend::Terminate() {
-  FTerminating = true;
-  Application->InputTerminateRequest();
-}
-
-TToolkit* TX11Backend::Toolkit() {
-  if (FToolkit == nullptr) FToolkit = LoadToolkit(true, false);
-  return FToolkit.get();
-}
-
-void TX11Backend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  TToolkit* toolkit = nullptr;
-  std::string noBox;
-  try {
-    if (!FTerminating) toolkit = Toolkit();
-  } catch (const std::exception& error) {
-    noBox = error.what();
-  }
-  if (toolkit != nullptr) return toolkit->ShowErrorBox(caption, text);
-  // Nobody left to read a box, or no box to show: the message is not lost all the same, and
-  // why no box shows is said too, unless that is the message itself.
-  if (!noBox.empty() && text.rfind(noBox, 0) != 0) std::fprintf(stderr, "glimmerdust: %s\n", noBox.c_str());
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-}
-
-bool TX11Backend::ShowsClass(std::string_view className) const {
-  return className == "TImage" || className == "TTimer";
-}
-
-std::unique_ptr<TBackend> TX11Backend::FullBackend() { return LoadToolkit(false, false); }
-
 std::unique_ptr<TFormPeer> TX11Backend::CreateFormPeer(TForm& form) { return std::make_unique<TX11FormPeer>(form); }
 
 std::unique_ptr<TImagePeer> TX11Backend::CreateImagePeer(TImage& image) {
   return std::make_unique<TX11ImagePeer>(image);
 }
 
-std::unique_ptr<TControlPeer> TX11Backend::CreateControlPeer(TControl&) { return nullptr; }
-
 std::unique_ptr<TPixelStore> TX11Backend::CreatePixelStore(int width, int height) {
   return std::make_unique<TX11PixelStore>(width, height, std::max(width, 0) * 4, FDisplay);
-}
-
-std::uintptr_t TX11Backend::StartTimer(unsigned intervalMs, std::function<void()> tick) {
-  return StartScheduledTimer(intervalMs, G_PRIORITY_DEFAULT, std::move(tick));
-}
-
-void TX11Backend::StopTimer(std::uintptr_t id) {
-  if (id != 0) g_source_remove(static_cast<guint>(id));
 }
 
 TRect TX11Backend::PrimaryMonitorRect() {
@@ -257,6 +205,8 @@ Cursor TX11Backend::BlankCursor() {
   return FBlankCursor;
 }
 
-std::unique_ptr<TBackend> CreateBackend() { return std::make_unique<TX11Backend>(); }
+std::unique_ptr<TBackend> CreateX11Backend(std::string withoutDisplay) {
+  return std::make_unique<TX11Backend>(std::move(withoutDisplay));
+}
 
 TX11Backend& X11Backend() { return static_cast<TX11Backend&>(Backend()); }

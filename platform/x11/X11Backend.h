@@ -2,7 +2,7 @@
 // host's window, with Xlib and MIT-SHM alone, on GLib's main loop, so that they start and run
 // like any X display mode. Everything else it leaves to the GTK backend, a module it loads when
 // needed: a form with dialog controls makes the program hand over to it (FullBackend), and its
-// error box is the toolkit's, shown as a guest on this backend's loop.
+// error box is the toolkit's, shown as a guest on this backend's loop (TLinuxBackend).
 //
 // Implemented features:
 //  [x] Start: no display gives ENoDisplay with a one-line reason; a lost display one line on
@@ -26,7 +26,7 @@
 //
 // Missing:
 //  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
-//  [ ] Native Wayland (it needs X11, XWayland there)
+//  [ ] Native Wayland: the Wayland backend shows the saver there, and a preview needs X11
 //  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
 //  [ ] Other monitors than the primary one
 #pragma once
@@ -36,13 +36,12 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Backend.h"
-#include "platform/linux/GLibLoop.h"
+#include "platform/linux/LinuxBackend.h"
 #include "platform/x11/X11PixelFormat.h"
-#include "platform/linux/Toolkit.h"
 
 // What a window of this backend does with the X events sent to it.
 class TX11EventTarget {
@@ -51,42 +50,23 @@ class TX11EventTarget {
   virtual void HandleEvent(const XEvent& event) = 0;
 };
 
-class TX11Backend : public TBackend {
+class TX11Backend : public TLinuxBackend {
  public:
-  TX11Backend();
+  // withoutDisplay: the one-line reason Initialize gives when DISPLAY names no display.
+  explicit TX11Backend(std::string withoutDisplay);
   ~TX11Backend() override;
   TX11Backend(const TX11Backend&) = delete;
   TX11Backend& operator=(const TX11Backend&) = delete;
 
   void Initialize() override;
-  void RunLoop() override;
-  void QuitLoop() override;
-  void ShowErrorBox(const std::string& caption, const std::string& text) override;
-  THandle ApplicationHandle() override { return 0; }
 
-  bool ShowsClass(std::string_view className) const override;
-  std::unique_ptr<TBackend> FullBackend() override;
   std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override;
   std::unique_ptr<TImagePeer> CreateImagePeer(TImage& image) override;
-  std::unique_ptr<TControlPeer> CreateControlPeer(TControl& control) override;
-
   std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
-  // No form this backend shows has text on it.
-  TRect RenderText(TBitmap&, const TFont&, bool, bool, int, int, const std::string&) override { return {}; }
-
-  std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
-  void StopTimer(std::uintptr_t id) override;
-  // No form this backend shows has a colour dialog.
-  bool RunColorDialog(TColor&, TForm*) override { return false; }
 
   TRect PrimaryMonitorRect() override;
-  // X11 has no flag for it: the state is kept for whoever asks.
-  void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
-  bool ScreenSaverRunning() const { return FScreenSaverRunning; }
   void ShowApplicationWindow(bool show) override;
   THandle GetForegroundWindow() override;
-  // Only a dialog stays above a window the program disables, and the GTK backend shows those.
-  void EnableWindow(THandle, bool) override {}
   void SetForegroundWindow(THandle window) override;
   bool GetWindowRect(THandle window, TRect& rect) override;
 
@@ -109,10 +89,7 @@ class TX11Backend : public TBackend {
   void DispatchPending();
 
  private:
-  void Terminate();
-  // The GTK backend as a guest of this one (its error box), loaded on first use.
-  TToolkit* Toolkit();
-
+  const std::string FWithoutDisplay;
   Display* FDisplay = nullptr;
   Visual* FVisual = nullptr;
   int FDepth = 0;
@@ -121,14 +98,11 @@ class TX11Backend : public TBackend {
   Cursor FBlankCursor = 0;
   int FRandrEventBase = -1;  // -1: the server has no RandR
   GSource* FEventSource = nullptr;
-  std::unique_ptr<TTerminateSignals> FSignals;
-  std::unique_ptr<TToolkit> FToolkit;
   std::unordered_map<Window, TX11EventTarget*> FTargets;
   std::unordered_map<std::string_view, Atom> FAtoms;
-  bool FQuit = false;
-  bool FTerminating = false;
-  bool FScreenSaverRunning = false;
   bool FSkipTaskbar = false;
 };
 
 TX11Backend& X11Backend();
+// The X11 backend, for the program's choice of backend (see CreateBackend).
+std::unique_ptr<TBackend> CreateX11Backend(std::string withoutDisplay);

@@ -54,12 +54,13 @@ make_workdir() {
   [[ -n $E2E_WORK ]] || E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/glimmerdust-e2e.XXXXXX")
 }
 
-# wait_until SECONDS WHAT COMMAND...: polls every 0.1 s; fails naming WHAT when time is up.
+# wait_until SECONDS WHAT COMMAND...: polls every 0.1 s; fails naming WHAT when time is up, also
+# when COMMAND itself takes a while (a screenshot read).
 wait_until() {
   local seconds=$1 what=$2
   shift 2
-  local tries=$((seconds * 10))
-  while ((tries-- > 0)); do
+  local deadline=$((SECONDS + seconds))
+  while ((SECONDS < deadline)); do
     if "$@" >/dev/null 2>&1; then return 0; fi
     sleep 0.1
   done
@@ -76,6 +77,8 @@ start_xvfb() {
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
+  # The program would rather show the saver on a developer's own Wayland session.
+  unset WAYLAND_DISPLAY
   wait_until 20 "the X server to answer" xwininfo -root
   # shellcheck disable=SC2086  # a command and its options
   [[ $E2E_WINDOW_MANAGER == none ]] || start_window_manager $E2E_WINDOW_MANAGER
@@ -241,6 +244,16 @@ expect_running() {
   program_running || fail "the program ended after $1"
 }
 
+# expect_one_line_failure WHY COMMAND...: a non-zero exit and a single line on stderr.
+expect_one_line_failure() {
+  local why=$1 code=0
+  shift
+  timeout 20 "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
+  [[ $code != 0 && $code != 124 ]] || fail "exit code $code $why"
+  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr $why: $(cat "$E2E_WORK/stderr")"
+  note "$why: $(cat "$E2E_WORK/stderr")"
+}
+
 # The program's visible window (the saver, the dialog), once mapped.
 program_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
 
@@ -292,6 +305,68 @@ expect_red_in() {
     fi
   done
   fail "$4"
+}
+
+# Settings of ten red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 10.
+RED_TEN=(FF 00 00 00 00 00 00 00 0A 00 00 00)
+
+# check_red_frame FILE BITS: FILE, a 1920x1080 picture of a frame of ten red discs (RED_TEN)
+# with BITS bits of red as the screen showed them, is exact: red only, and a disc away from the
+# others has exactly the glow of radius 10 (1080 / 100) around a full red centre, each level as
+# the visual holds it (its top bits; a 10-bit channel repeats its top two below). Status 2:
+# exact, but no disc stood alone to be measured.
+check_red_frame() {
+  nonblack_pixels "$1" "$2" | awk -v W=1920 -v H=1080 -v bits="$2" '
+    function shown(v) { return bits <= 8 ? int(v / 2 ^ (8 - bits)) : v * 2 ^ (bits - 8) + int(v / 2 ^ (16 - bits)) }
+    BEGIN { full = 2 ^ bits - 1 }
+    { if ($4 != 0 || $5 != 0 || $3 == 0) { printf "pixel %d,%d is not pure red: %d,%d,%d\n", $1, $2, $3, $4, $5; bad = 1; exit }
+      red[$1 "," $2] = $3
+      # Fewer bits show full red a little way out from the centre too: a disc centre is the
+      # middle of a patch of full red.
+      if ($3 != full) next
+      for (k = 1; k <= n; k++) if (($1 - fx[k]) ^ 2 + ($2 - fy[k]) ^ 2 < 8 ^ 2) break
+      if (k > n) { n = k; fx[k] = $1; fy[k] = $2 }
+      sx[k] += $1; sy[k] += $2; count[k]++ }
+    END {
+      if (bad) exit 1
+      if (n == 0) { print "no disc centre (a pixel of full red) on the screen"; exit 1 }
+      for (k = 1; k <= n; k++) { cx[k] = sx[k] / count[k]; cy[k] = sy[k] / count[k] }
+      checked = 0
+      for (i = 1; i <= n; i++) {
+        if (cx[i] != int(cx[i]) || cy[i] != int(cy[i])) continue  # a patch cut by another disc
+        if (cx[i] < 25 || cy[i] < 25 || cx[i] >= W - 25 || cy[i] >= H - 25) continue
+        alone = 1
+        for (j = 1; j <= n; j++) if (j != i && (cx[j] - cx[i]) ^ 2 + (cy[j] - cy[i]) ^ 2 < 30 ^ 2) alone = 0
+        if (!alone) continue
+        for (dy = -12; dy <= 12; dy++) for (dx = -12; dx <= 12; dx++) {
+          d2 = dx * dx + dy * dy
+          want = shown(d2 < 100 ? 255 - int(255 * d2 / 100) : 0)
+          key = (cx[i] + dx) "," (cy[i] + dy)
+          got = (key in red) ? red[key] : 0
+          if (got != want) { printf "disc at %d,%d: red %d at offset %d,%d, expected %d\n", cx[i], cy[i], got, dx, dy, want; exit 1 }
+        }
+        checked++
+      }
+      if (checked == 0) exit 2
+      printf "# %d centres, %d lone discs match radius 10\n", n, checked
+    }'
+}
+
+# expect_red_discs BITS COMMAND...: a picture that COMMAND FILE takes of the saver shows ten red
+# discs exactly (check_red_frame) within five frames: ten discs rarely crowd each other, and
+# when they do, the next frame shows them elsewhere.
+expect_red_discs() {
+  local bits=$1 attempt result
+  shift
+  for attempt in 1 2 3 4 5; do
+    "$@" "$E2E_WORK/shot.png"
+    result=0
+    check_red_frame "$E2E_WORK/shot.png" "$bits" || result=$?
+    [[ $result == 0 ]] && return 0
+    [[ $result == 2 ]] || fail "frame $attempt"
+    sleep 0.5
+  done
+  fail "no disc stood alone in five frames"
 }
 
 # nonblack_pixels FILE [BITS]: "x y r g b" for every pixel that is not black, each channel as

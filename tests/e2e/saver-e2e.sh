@@ -15,9 +15,6 @@ require_tools Xvfb xdotool xwininfo xprop import convert awk
 NESTED_PID=""
 trap 'if [[ -n $NESTED_PID ]]; then kill "$NESTED_PID" 2>/dev/null || true; fi; e2e_cleanup' EXIT
 
-# Ten red particles, random colours off: colour FF 00 00 00 (red), flag 0, count 10.
-RED_TEN=(FF 00 00 00 00 00 00 00 0A 00 00 00)
-
 covers_screen() {
   start_xvfb
   start_saver
@@ -49,47 +46,6 @@ covers_screen() {
   xprop -id "$window" _MOTIF_WM_HINTS | grep -q "= 0x2, 0x0," || fail "the window has a border"
 }
 
-# Pixels of a frame of ten red discs, read with BITS bits of red as the screen shows them:
-# red only, and a disc away from the others has exactly the glow of radius 10 (1080 / 100)
-# around a full red centre, each level as the visual holds it (its top bits; a 10-bit channel
-# repeats its top two below).
-check_red_frame() {
-  nonblack_pixels "$1" "$2" | awk -v W=1920 -v H=1080 -v bits="$2" '
-    function shown(v) { return bits <= 8 ? int(v / 2 ^ (8 - bits)) : v * 2 ^ (bits - 8) + int(v / 2 ^ (16 - bits)) }
-    BEGIN { full = 2 ^ bits - 1 }
-    { if ($4 != 0 || $5 != 0 || $3 == 0) { printf "pixel %d,%d is not pure red: %d,%d,%d\n", $1, $2, $3, $4, $5; bad = 1; exit }
-      red[$1 "," $2] = $3
-      # Fewer bits show full red a little way out from the centre too: a disc centre is the
-      # middle of a patch of full red.
-      if ($3 != full) next
-      for (k = 1; k <= n; k++) if (($1 - fx[k]) ^ 2 + ($2 - fy[k]) ^ 2 < 8 ^ 2) break
-      if (k > n) { n = k; fx[k] = $1; fy[k] = $2 }
-      sx[k] += $1; sy[k] += $2; count[k]++ }
-    END {
-      if (bad) exit 1
-      if (n == 0) { print "no disc centre (a pixel of full red) on the screen"; exit 1 }
-      for (k = 1; k <= n; k++) { cx[k] = sx[k] / count[k]; cy[k] = sy[k] / count[k] }
-      checked = 0
-      for (i = 1; i <= n; i++) {
-        if (cx[i] != int(cx[i]) || cy[i] != int(cy[i])) continue  # a patch cut by another disc
-        if (cx[i] < 25 || cy[i] < 25 || cx[i] >= W - 25 || cy[i] >= H - 25) continue
-        alone = 1
-        for (j = 1; j <= n; j++) if (j != i && (cx[j] - cx[i]) ^ 2 + (cy[j] - cy[i]) ^ 2 < 30 ^ 2) alone = 0
-        if (!alone) continue
-        for (dy = -12; dy <= 12; dy++) for (dx = -12; dx <= 12; dx++) {
-          d2 = dx * dx + dy * dy
-          want = shown(d2 < 100 ? 255 - int(255 * d2 / 100) : 0)
-          key = (cx[i] + dx) "," (cy[i] + dy)
-          got = (key in red) ? red[key] : 0
-          if (got != want) { printf "disc at %d,%d: red %d at offset %d,%d, expected %d\n", cx[i], cy[i], got, dx, dy, want; exit 1 }
-        }
-        checked++
-      }
-      if (checked == 0) exit 2
-      printf "# %d centres, %d lone discs match radius 10\n", n, checked
-    }'
-}
-
 # red_discs DEPTH BITS [XVFB_ARGUMENT...]: on a screen of DEPTH bits whose red has BITS of
 # them (the 8-bit one through its TrueColor visual of 3-3-2 bits, not its colour-mapped
 # default), on a server started with the further arguments given.
@@ -100,18 +56,8 @@ red_discs() {
     fail "the server still offers $4"
   fi
   start_saver
-  local attempt result
-  # Ten discs rarely crowd each other; when they do, the next frame shows them elsewhere.
-  for attempt in 1 2 3 4 5; do
-    # The window, read through its own visual and colours: the root's are another's at depth 8.
-    import -window "$(program_window)" "$E2E_WORK/shot.png"
-    result=0
-    check_red_frame "$E2E_WORK/shot.png" "$2" || result=$?
-    [[ $result == 0 ]] && return 0
-    [[ $result == 2 ]] || fail "frame $attempt"
-    sleep 0.5
-  done
-  fail "no disc stood alone in five frames"
+  # The window, read through its own visual and colours: the root's are another's at depth 8.
+  expect_red_discs "$2" import -window "$(program_window)"
 }
 
 # Which code each key gets is x11_tests' KeysTest; here a real press of a letter, a modifier
@@ -200,24 +146,14 @@ signals_end() {
   done
 }
 
-# expect_one_line_failure WHY COMMAND...: a non-zero exit and a single line on stderr.
-expect_one_line_failure() {
-  local why=$1 code=0
-  shift
-  timeout 20 "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" || code=$?
-  [[ $code != 0 && $code != 124 ]] || fail "exit code $code $why"
-  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr $why: $(cat "$E2E_WORK/stderr")"
-  note "$why: $(cat "$E2E_WORK/stderr")"
-}
-
 no_display_fails() {
   make_workdir
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
   expect_one_line_failure "without DISPLAY" env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_WORK/glimmerdust" /s
-  grep -q "DISPLAY" "$E2E_WORK/stderr" || fail "the message does not name DISPLAY"
+  grep -q "neither WAYLAND_DISPLAY nor DISPLAY is set" "$E2E_WORK/stderr" || fail "the message does not name both displays"
   local free=250
   while [[ -e /tmp/.X11-unix/X$free || -e /tmp/.X$free-lock ]]; do free=$((free + 1)); done
-  expect_one_line_failure "with a display nobody serves" env DISPLAY=":$free" "$E2E_WORK/glimmerdust" /s
+  expect_one_line_failure "with a display nobody serves" env -u WAYLAND_DISPLAY DISPLAY=":$free" "$E2E_WORK/glimmerdust" /s
   grep -q ":$free" "$E2E_WORK/stderr" || fail "the message does not name the display :$free"
 }
 

@@ -1,0 +1,209 @@
+#include "platform/wayland/WaylandFormPeer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/Application.h"
+#include "platform/ExtCtrls.h"
+#include "platform/SysUtils.h"
+#include "platform/wayland/WaylandBackend.h"
+
+namespace {
+
+// Surface coordinates for a side of pixels at scale, rounded up.
+int SurfaceLength(int pixels, int scale) { return (std::max(pixels, 1) + scale - 1) / scale; }
+
+// Where image shows its bitmap on its form.
+TRect DrawnArea(TImage& image) {
+  const TRect bounds = image.BoundsRect();
+  const TBitmap& bitmap = image.Picture.Bitmap;
+  return Intersect(bounds, Bounds(bounds.Left, bounds.Top, bitmap.Width(), bitmap.Height()));
+}
+
+}  // namespace
+
+TWaylandFormPeer::TWaylandFormPeer(TForm& form) : FForm(form), FBackend(WaylandBackend()) { FBackend.AddForm(this); }
+
+TWaylandFormPeer::~TWaylandFormPeer() {
+  DestroySurface();
+  FBackend.RemoveForm(this);
+}
+
+void TWaylandFormPeer::Show() {
+  if (FSurface != nullptr) return;
+  const TWaylandConnection& connection = FBackend.Connection();
+  FSurface = wl_compositor_create_surface(connection.Compositor());
+  static const wl_surface_listener Listener = {Enter, Leave};
+  wl_surface_add_listener(FSurface, &Listener, this);
+  FScale = ScaleNow();
+  TWaylandShellSurface::TEvents events;
+  events.Configure = [this](int width, int height) { Configure(width, height); };
+  events.CloseRequest = [this] {
+    // The core decides: the form's window procedure may close it, or not.
+    TMessage message;
+    message.Msg = WM_CLOSE;
+    FForm.Perform(message);
+  };
+  events.Closed = [this] { FForm.InputWindowLost(); };
+  FShell = std::make_unique<TWaylandShellSurface>(connection, FSurface, FForm.CoversScreen(),
+                                                  SurfaceLength(FForm.Width(), FScale),
+                                                  SurfaceLength(FForm.Height(), FScale), FForm.Caption(),
+                                                  std::move(events));
+}
+
+void TWaylandFormPeer::Hide() {
+  DestroySurface();
+  // Gone from the screen at once, not when the loop next waits.
+  wl_display_flush(FBackend.Connection().Display());
+}
+
+void TWaylandFormPeer::DestroySurface() {
+  if (FSurface == nullptr) return;
+  FBackend.Connection().ForgetSurface(FSurface);
+  FBuffers.reset();
+  FShell.reset();
+  wl_surface_destroy(FSurface);
+  FSurface = nullptr;
+  FOutputs.clear();
+  FWidth = 0;
+  FHeight = 0;
+}
+
+void TWaylandFormPeer::Changed(TPeerChange what) {
+  if (FSurface == nullptr) return;  // made with the form's state when it shows
+  switch (what) {
+    case pcCaption:
+      FShell->SetTitle(FForm.Caption());
+      break;
+    case pcColor:
+      PresentAll();
+      break;
+    default:
+      // The compositor gives the surface its size and place.
+      break;
+  }
+}
+
+void TWaylandFormPeer::Configure(int width, int height) {
+  // A side the compositor leaves to us keeps the form's size.
+  FWidth = width > 0 ? width : SurfaceLength(FForm.Width(), FScale);
+  FHeight = height > 0 ? height : SurfaceLength(FForm.Height(), FScale);
+  ApplySize();
+}
+
+void TWaylandFormPeer::ApplySize() {
+  if (FWidth == 0) return;  // not configured yet: the first configure sizes everything
+  const TWaylandConnection& connection = FBackend.Connection();
+  const int width = FWidth * FScale;
+  const int height = FHeight * FScale;
+  if (connection.CompositorVersion() >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION)
+    wl_surface_set_buffer_scale(FSurface, FScale);
+  if (FBuffers == nullptr)
+    FBuffers = std::make_unique<TWaylandShmBuffers>(
+        connection.Shm(), FSurface, connection.CompositorVersion() >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION,
+        [this](std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& area) { Paint(pixels, stride, area); });
+  if (!FBuffers->Resize(width, height)) {
+    wl_surface_commit(FSurface);
+    Application->ShowException(EOutOfResources("Not enough memory to show a " + std::to_string(width) + " x " +
+                                               std::to_string(height) + " window"));
+    return;
+  }
+  // The form takes the size it was given; what it draws on the way is shown at once.
+  if (FForm.Width() != width || FForm.Height() != height) FForm.InputResize(width, height);
+  // The form may have closed meanwhile.
+  if (FBuffers != nullptr) FBuffers->Commit();
+}
+
+void TWaylandFormPeer::Present(const std::vector<TRect>& rects) {
+  if (FBuffers != nullptr) FBuffers->Present(rects);
+}
+
+void TWaylandFormPeer::PresentAll() { Present({{0, 0, FWidth * FScale, FHeight * FScale}}); }
+
+// The form's colour where no image shows its bitmap, and the bitmaps over it.
+void TWaylandFormPeer::Paint(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& area) const {
+  std::vector<TImage*> images;
+  bool covered = false;
+  for (TControl* child : FForm.Controls()) {
+    auto* image = dynamic_cast<TImage*>(child);
+    if (image == nullptr || !image->Visible()) continue;
+    images.push_back(image);
+    covered = covered || Intersect(DrawnArea(*image), area) == area;
+  }
+  if (!covered) {
+    const std::uint32_t color = ColorToPixel(FForm.Color());
+    for (int y = area.Top; y < area.Bottom; ++y) std::fill_n(pixels + y * stride + area.Left, area.Width(), color);
+  }
+  for (TImage* image : images) {
+    const TRect part = Intersect(DrawnArea(*image), area);
+    if (part.IsEmpty()) continue;
+    const TRect bounds = image->BoundsRect();
+    TBitmap& bitmap = image->Picture.Bitmap;
+    for (int y = part.Top; y < part.Bottom; ++y)
+      std::memcpy(pixels + y * stride + part.Left, bitmap.ScanLine(y - bounds.Top) + (part.Left - bounds.Left),
+                  static_cast<std::size_t>(part.Width()) * sizeof(std::uint32_t));
+  }
+}
+
+TImage* TWaylandFormPeer::ImageAt(int x, int y) const {
+  const std::vector<TControl*>& children = FForm.Controls();
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {
+    auto* image = dynamic_cast<TImage*>(*child);
+    if (image == nullptr || !image->Visible()) continue;
+    const TRect bounds = image->BoundsRect();
+    if (x >= bounds.Left && x < bounds.Right && y >= bounds.Top && y < bounds.Bottom) return image;
+  }
+  return nullptr;
+}
+
+void TWaylandFormPeer::InputKey(TShiftState shift) { FForm.InputKey(VK_UnknownKey, shift); }
+
+void TWaylandFormPeer::InputPointerMove(TShiftState shift, double x, double y) {
+  const int formX = static_cast<int>(std::floor(x * FScale));
+  const int formY = static_cast<int>(std::floor(y * FScale));
+  if (TImage* image = ImageAt(formX, formY)) image->InputMouseMove(shift, formX - image->Left(), formY - image->Top());
+}
+
+void TWaylandFormPeer::InputPointerDown(TMouseButton button, TShiftState shift, double x, double y) {
+  const int formX = static_cast<int>(std::floor(x * FScale));
+  const int formY = static_cast<int>(std::floor(y * FScale));
+  if (TImage* image = ImageAt(formX, formY))
+    image->InputMouseDown(button, shift, formX - image->Left(), formY - image->Top());
+}
+
+// The finest of the outputs the surface is on; before it is on any, the first output stands
+// in for it (a full-screen surface usually goes there), so that its first buffers are sharp.
+int TWaylandFormPeer::ScaleNow() const {
+  const TWaylandConnection& connection = FBackend.Connection();
+  if (connection.CompositorVersion() < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) return 1;
+  int scale = 0;
+  for (const wl_output* output : FOutputs) {
+    if (const TWaylandOutput* known = connection.FindOutput(output)) scale = std::max(scale, known->Scale);
+  }
+  if (scale == 0 && !connection.Outputs().empty()) scale = connection.Outputs().front()->Scale;
+  return std::max(scale, 1);
+}
+
+void TWaylandFormPeer::OutputsChanged() {
+  const TWaylandConnection& connection = FBackend.Connection();
+  std::erase_if(FOutputs, [&](const wl_output* output) { return connection.FindOutput(output) == nullptr; });
+  const int scale = ScaleNow();
+  if (scale == FScale) return;
+  FScale = scale;
+  ApplySize();
+}
+
+void TWaylandFormPeer::Enter(void* data, wl_surface*, wl_output* output) {
+  auto* peer = static_cast<TWaylandFormPeer*>(data);
+  if (output == nullptr) return;
+  peer->FOutputs.push_back(output);
+  peer->OutputsChanged();
+}
+
+void TWaylandFormPeer::Leave(void* data, wl_surface*, wl_output* output) {
+  auto* peer = static_cast<TWaylandFormPeer*>(data);
+  std::erase(peer->FOutputs, output);
+  peer->OutputsChanged();
+}
