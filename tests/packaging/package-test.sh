@@ -62,10 +62,10 @@ contents() {
     "Section: x11" "Priority: optional" "Maintainer: The Glimmerdust developers"; do
     grep -qx "$expected" <<<"$fields" || fail "no field '$expected'"
   done
-  # Depends: from the binary (GTK among them), and the fonts.
+  # Depends: from the binary (GTK, Xlib and the Wayland client library among them), and the fonts.
   local depends
   depends=$(dpkg-deb -f "$DEB" Depends)
-  for expected in libc6 libgtk-3-0 libx11-6 fonts-liberation2; do
+  for expected in libc6 libgtk-3-0 libx11-6 libwayland-client0 fonts-liberation2; do
     grep -q "\(^\|, \)$expected\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $expected: $depends"
   done
   [[ -n $(dpkg-deb -f "$DEB" Description) ]] || fail "no description"
