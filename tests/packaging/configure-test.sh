@@ -45,16 +45,18 @@ without_test_libraries() {
 
 backends() {
   local backend
-  for backend in gtk none; do
+  # gtk: the old name of linux.
+  for backend in linux gtk none; do
     configure "$backend" -DGLIMMERDUST_BACKEND="$backend" -DGLIMMERDUST_TESTS=OFF -DGLIMMERDUST_BENCHMARKS=OFF ||
       fail "GLIMMERDUST_BACKEND=$backend does not configure: $(cat "$E2E_WORK/$backend.log")"
   done
-  has_target gtk glimmerdust || fail "gtk configures no program"
+  has_target linux glimmerdust || fail "linux configures no program"
+  has_target gtk glimmerdust || fail "gtk (the old name of linux) configures no program"
   ! has_target none glimmerdust || fail "none (tools only) configures a program"
   has_target none glimmerdust-make-icon || fail "none configures no tools"
 
   ! configure misspelt -DGLIMMERDUST_BACKEND=gkt || fail "GLIMMERDUST_BACKEND=gkt configures"
-  grep -q 'GLIMMERDUST_BACKEND is "gkt": choose one of gtk, win32, none' "$E2E_WORK/misspelt.log" ||
+  grep -q 'GLIMMERDUST_BACKEND is "gkt": choose one of linux, win32, none' "$E2E_WORK/misspelt.log" ||
     fail "no message names the choices: $(cat "$E2E_WORK/misspelt.log")"
 }
 
