@@ -13,9 +13,9 @@ class TGtkBitBtnPeer : public TGtkWidgetPeer {
   void ShowState(TPeerChange what) override;
   static void OnClicked(GtkButton* button, gpointer self);
 
-  TBitBtn& Button;
-  GtkWidget* const Icon;
-  GtkWidget* const Label;
+  TBitBtn& FButton;
+  GtkWidget* const FIcon;
+  GtkWidget* const FLabel;
 };
 
 // Sits in an event box so the hand cursor covers exactly the button.
@@ -29,7 +29,7 @@ class TGtkSpeedButtonPeer : public TGtkWidgetPeer {
   static void OnRealize(GtkWidget* widget, gpointer self);
   void ApplyCursor();
 
-  TSpeedButton& Button;
-  GtkWidget* const Inner;
-  GtkWidget* const Label;
+  TSpeedButton& FButton;
+  GtkWidget* const FInner;
+  GtkWidget* const FLabel;
 };

@@ -12,6 +12,6 @@ class TGtkCheckBoxPeer : public TGtkWidgetPeer {
   void ShowState(TPeerChange what) override;
   static void OnToggled(GtkToggleButton* button, gpointer self);
 
-  TCheckBox& CheckBox;
-  GtkWidget* const Label;
+  TCheckBox& FCheckBox;
+  GtkWidget* const FLabel;
 };

@@ -10,10 +10,10 @@
 #include "platform/gtk/GtkSystem.h"
 
 TGtkFormPeer::TGtkFormPeer(TForm& form)
-    : FForm(form), Toplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)), Layout(gtk_layout_new(nullptr, nullptr)) {
-  g_object_ref_sink(Toplevel);
-  gtk_container_add(GTK_CONTAINER(Toplevel), Layout);
-  gtk_widget_show(Layout);
+    : FForm(form), FToplevel(gtk_window_new(GTK_WINDOW_TOPLEVEL)), FLayout(gtk_layout_new(nullptr, nullptr)) {
+  g_object_ref_sink(FToplevel);
+  gtk_container_add(GTK_CONTAINER(FToplevel), FLayout);
+  gtk_widget_show(FLayout);
   // Positions are those of the client area, as the core keeps them, not of the frame.
   gtk_window_set_gravity(Window(), GDK_GRAVITY_STATIC);
 
@@ -31,11 +31,11 @@ TGtkFormPeer::TGtkFormPeer(TForm& form)
   if (FForm.FormStyle() == fsStayOnTop) gtk_window_set_keep_above(Window(), TRUE);
   gtk_window_set_title(Window(), FForm.Caption().c_str());
 
-  g_signal_connect(Toplevel, "configure-event", G_CALLBACK(OnConfigure), this);
-  g_signal_connect(Toplevel, "delete-event", G_CALLBACK(OnDelete), this);
-  g_signal_connect(Toplevel, "key-press-event", G_CALLBACK(OnKeyPress), this);
-  g_signal_connect(Toplevel, "realize", G_CALLBACK(OnRealize), this);
-  g_signal_connect(Layout, "draw", G_CALLBACK(OnDrawBackground), this);
+  g_signal_connect(FToplevel, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(FToplevel, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(FToplevel, "key-press-event", G_CALLBACK(OnKeyPress), this);
+  g_signal_connect(FToplevel, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(FLayout, "draw", G_CALLBACK(OnDrawBackground), this);
 
   ApplyBounds();
   GtkBackend().AddForm(this);
@@ -44,10 +44,10 @@ TGtkFormPeer::TGtkFormPeer(TForm& form)
 
 TGtkFormPeer::~TGtkFormPeer() {
   GtkBackend().RemoveForm(this);
-  g_signal_handlers_disconnect_by_data(Layout, this);
-  g_signal_handlers_disconnect_by_data(Toplevel, this);
-  gtk_widget_destroy(Toplevel);
-  g_object_unref(Toplevel);
+  g_signal_handlers_disconnect_by_data(FLayout, this);
+  g_signal_handlers_disconnect_by_data(FToplevel, this);
+  gtk_widget_destroy(FToplevel);
+  g_object_unref(FToplevel);
   if (FTransientOwner != nullptr) g_object_unref(FTransientOwner);
 }
 
@@ -60,7 +60,7 @@ void TGtkFormPeer::Changed(TPeerChange what) {
       gtk_window_set_title(Window(), FForm.Caption().c_str());
       break;
     case pcColor:
-      gtk_widget_queue_draw(Layout);
+      gtk_widget_queue_draw(FLayout);
       break;
     default:
       break;
@@ -68,14 +68,14 @@ void TGtkFormPeer::Changed(TPeerChange what) {
 }
 
 THandle TGtkFormPeer::NativeHandle() const {
-  gtk_widget_realize(Toplevel);
-  GdkWindow* window = gtk_widget_get_window(Toplevel);
+  gtk_widget_realize(FToplevel);
+  GdkWindow* window = gtk_widget_get_window(FToplevel);
   return GDK_IS_X11_WINDOW(window) ? static_cast<THandle>(GDK_WINDOW_XID(window)) : 0;
 }
 
 TRect TGtkFormPeer::FrameMargins() const {
-  gtk_widget_realize(Toplevel);
-  GdkWindow* window = gtk_widget_get_window(Toplevel);
+  gtk_widget_realize(FToplevel);
+  GdkWindow* window = gtk_widget_get_window(FToplevel);
   // The window manager leaves the resize handles off a window of fixed size; GTK says the size
   // is fixed only as it maps the window, after the frame was asked for.
   if (!gtk_window_get_resizable(Window())) {
@@ -91,10 +91,10 @@ TRect TGtkFormPeer::FrameMargins() const {
 
 void TGtkFormPeer::Show() {
   ApplySystemHints();
-  gtk_widget_show(Toplevel);
+  gtk_widget_show(FToplevel);
 }
 
-void TGtkFormPeer::Hide() { gtk_widget_hide(Toplevel); }
+void TGtkFormPeer::Hide() { gtk_widget_hide(FToplevel); }
 
 void TGtkFormPeer::ApplySystemHints() {
   const gboolean skip = GtkBackend().SkipTaskbar() ? TRUE : FALSE;
@@ -111,11 +111,11 @@ void TGtkFormPeer::ApplyBounds() {
   if (FForm.Position() != poDefault) gtk_window_move(Window(), bounds.Left, bounds.Top);
   gtk_window_resize(Window(), width, height);
   // A window the user cannot resize takes its size from what it holds.
-  if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(Layout, width, height);
+  if (FForm.BorderStyle() == bsDialog) gtk_widget_set_size_request(FLayout, width, height);
 }
 
 void TGtkFormPeer::ApplyTransientFor() {
-  GdkWindow* own = gtk_widget_get_window(Toplevel);
+  GdkWindow* own = gtk_widget_get_window(FToplevel);
   if (own == nullptr) return;  // applied on realize
   const THandle owner = GtkBackend().DisabledWindow();
   if (owner == FTransientId) return;

@@ -24,9 +24,9 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   TRect FrameMargins() const override;
   void Show() override;
   void Hide() override;
-  GtkLayout* ChildArea() override { return GTK_LAYOUT(Layout); }
+  GtkLayout* ChildArea() override { return GTK_LAYOUT(FLayout); }
 
-  GtkWindow* Window() const { return GTK_WINDOW(Toplevel); }
+  GtkWindow* Window() const { return GTK_WINDOW(FToplevel); }
   const TForm& Form() const { return FForm; }
   // Re-reads the backend's hints: task-bar button, the window we stay above.
   void ApplySystemHints();
@@ -42,8 +42,8 @@ class TGtkFormPeer : public TFormPeer, public TGtkContainer {
   void ApplyTransientFor();
 
   TForm& FForm;
-  GtkWidget* const Toplevel;
-  GtkWidget* const Layout;
+  GtkWidget* const FToplevel;
+  GtkWidget* const FLayout;
   // The foreign window we are transient for while the program "disables" it (0: none), and
   // the GDK window for the last one we were.
   THandle FTransientId = 0;

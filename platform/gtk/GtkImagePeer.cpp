@@ -5,36 +5,36 @@
 #include "platform/gtk/GtkKeys.h"
 #include "platform/gtk/GtkPixelStore.h"
 
-TGtkImagePeer::TGtkImagePeer(TImage& image) : Image(image), Area(gtk_drawing_area_new()) {
-  g_object_ref_sink(Area);
-  gtk_widget_add_events(Area, GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK);
-  g_signal_connect(Area, "draw", G_CALLBACK(OnDraw), this);
-  g_signal_connect(Area, "button-press-event", G_CALLBACK(OnButtonPress), this);
-  g_signal_connect(Area, "motion-notify-event", G_CALLBACK(OnMotion), this);
-  g_signal_connect(Area, "realize", G_CALLBACK(OnRealize), this);
-  g_signal_connect(Area, "unrealize", G_CALLBACK(OnUnrealize), this);
+TGtkImagePeer::TGtkImagePeer(TImage& image) : FImage(image), FArea(gtk_drawing_area_new()) {
+  g_object_ref_sink(FArea);
+  gtk_widget_add_events(FArea, GDK_BUTTON_PRESS_MASK | GDK_POINTER_MOTION_MASK);
+  g_signal_connect(FArea, "draw", G_CALLBACK(OnDraw), this);
+  g_signal_connect(FArea, "button-press-event", G_CALLBACK(OnButtonPress), this);
+  g_signal_connect(FArea, "motion-notify-event", G_CALLBACK(OnMotion), this);
+  g_signal_connect(FArea, "realize", G_CALLBACK(OnRealize), this);
+  g_signal_connect(FArea, "unrealize", G_CALLBACK(OnUnrealize), this);
   // Frames go to the window directly (see TX11Presenter); a back buffer would paint over them.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-  gtk_widget_set_double_buffered(Area, FALSE);
+  gtk_widget_set_double_buffered(FArea, FALSE);
   G_GNUC_END_IGNORE_DEPRECATIONS
-  PlaceInParent(Image, Area);
-  gtk_widget_set_visible(Area, Image.Visible());
+  PlaceInParent(FImage, FArea);
+  gtk_widget_set_visible(FArea, FImage.Visible());
 }
 
 TGtkImagePeer::~TGtkImagePeer() {
-  g_signal_handlers_disconnect_by_data(Area, this);
+  g_signal_handlers_disconnect_by_data(FArea, this);
   // The form's window may have taken the widget with it already; destroying twice is harmless.
-  gtk_widget_destroy(Area);
-  g_object_unref(Area);
+  gtk_widget_destroy(FArea);
+  g_object_unref(FArea);
 }
 
 void TGtkImagePeer::Changed(TPeerChange what) {
   switch (what) {
     case pcBounds:
-      MoveInParent(Image, Area);
+      MoveInParent(FImage, FArea);
       break;
     case pcVisible:
-      gtk_widget_set_visible(Area, Image.Visible());
+      gtk_widget_set_visible(FArea, FImage.Visible());
       break;
     case pcCursor:
       ApplyCursor();
@@ -47,17 +47,17 @@ void TGtkImagePeer::Changed(TPeerChange what) {
 // Straight to the window when it is TrueColor (see TX11Presenter); otherwise one region for
 // all the parts, so that GTK repaints exactly those and nothing between them.
 void TGtkImagePeer::Present(const std::vector<TRect>& rects) {
-  if (Presenter.Bound() && gtk_widget_get_mapped(Area)) {
-    Presenter.Show(Image.Picture.Bitmap, rects);
+  if (FPresenter.Bound() && gtk_widget_get_mapped(FArea)) {
+    FPresenter.Show(FImage.Picture.Bitmap, rects);
     return;
   }
-  Rects.clear();
+  FRects.clear();
   for (const TRect& rect : rects) {
-    if (!rect.IsEmpty()) Rects.push_back({rect.Left, rect.Top, rect.Width(), rect.Height()});
+    if (!rect.IsEmpty()) FRects.push_back({rect.Left, rect.Top, rect.Width(), rect.Height()});
   }
-  if (Rects.empty()) return;
-  cairo_region_t* region = cairo_region_create_rectangles(Rects.data(), static_cast<int>(Rects.size()));
-  gtk_widget_queue_draw_region(Area, region);
+  if (FRects.empty()) return;
+  cairo_region_t* region = cairo_region_create_rectangles(FRects.data(), static_cast<int>(FRects.size()));
+  gtk_widget_queue_draw_region(FArea, region);
   cairo_region_destroy(region);
 }
 
@@ -65,13 +65,13 @@ void TGtkImagePeer::Present(const std::vector<TRect>& rects) {
 // pixels of its whole bounding box to the X server.
 gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   auto* peer = static_cast<TGtkImagePeer*>(self);
-  TBitmap& bitmap = peer->Image.Picture.Bitmap;
+  TBitmap& bitmap = peer->FImage.Picture.Bitmap;
   // Where the bitmap does not reach, the parent shows through (nothing paints there otherwise:
   // the window is drawn without a back buffer).
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
   if (bitmap.Width() < width || bitmap.Height() < height) {
-    const TColor parent = peer->Image.Parent() != nullptr ? peer->Image.Parent()->Color() : clBlack;
+    const TColor parent = peer->FImage.Parent() != nullptr ? peer->FImage.Parent()->Color() : clBlack;
     cairo_save(cr);
     SetSourceColor(cr, parent);
     cairo_rectangle(cr, 0, 0, width, height);
@@ -83,25 +83,25 @@ gboolean TGtkImagePeer::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
   auto* store = dynamic_cast<TGtkPixelStore*>(&bitmap.PixelStore());
   if (store == nullptr || bitmap.Width() == 0 || bitmap.Height() == 0) return FALSE;
   cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-  peer->ExposedRects.clear();
+  peer->FExposedRects.clear();
   if (clip->status == CAIRO_STATUS_SUCCESS) {
     for (int i = 0; i < clip->num_rectangles; ++i) {
       const cairo_rectangle_t& part = clip->rectangles[i];
-      peer->ExposedRects.push_back(Bounds(static_cast<int>(part.x), static_cast<int>(part.y),
+      peer->FExposedRects.push_back(Bounds(static_cast<int>(part.x), static_cast<int>(part.y),
                                           static_cast<int>(part.width), static_cast<int>(part.height)));
     }
   } else {
-    peer->ExposedRects.push_back({0, 0, bitmap.Width(), bitmap.Height()});
+    peer->FExposedRects.push_back({0, 0, bitmap.Width(), bitmap.Height()});
   }
   cairo_rectangle_list_destroy(clip);
-  if (peer->Presenter.Bound()) {
-    peer->Presenter.Show(bitmap, peer->ExposedRects);
+  if (peer->FPresenter.Bound()) {
+    peer->FPresenter.Show(bitmap, peer->FExposedRects);
     return FALSE;
   }
   // The rows may have been written since cairo last looked at them.
   cairo_surface_mark_dirty(store->Surface);
   cairo_set_source_surface(cr, store->Surface, 0, 0);
-  for (const TRect& part : peer->ExposedRects) {
+  for (const TRect& part : peer->FExposedRects) {
     cairo_rectangle(cr, part.Left, part.Top, part.Width(), part.Height());
     cairo_fill(cr);
   }
@@ -118,13 +118,13 @@ gboolean TGtkImagePeer::OnButtonPress(GtkWidget*, GdkEventButton* event, gpointe
     case 3: button = mbRight; break;
     default: return FALSE;  // wheel and side buttons are no clicks
   }
-  static_cast<TGtkImagePeer*>(self)->Image.InputMouseDown(button, ShiftStateOf(event->state),
+  static_cast<TGtkImagePeer*>(self)->FImage.InputMouseDown(button, ShiftStateOf(event->state),
                                                           static_cast<int>(event->x), static_cast<int>(event->y));
   return TRUE;
 }
 
 gboolean TGtkImagePeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
-  static_cast<TGtkImagePeer*>(self)->Image.InputMouseMove(ShiftStateOf(event->state), static_cast<int>(event->x),
+  static_cast<TGtkImagePeer*>(self)->FImage.InputMouseMove(ShiftStateOf(event->state), static_cast<int>(event->x),
                                                           static_cast<int>(event->y));
   return TRUE;
 }
@@ -132,13 +132,13 @@ gboolean TGtkImagePeer::OnMotion(GtkWidget*, GdkEventMotion* event, gpointer sel
 void TGtkImagePeer::OnRealize(GtkWidget*, gpointer self) {
   auto* peer = static_cast<TGtkImagePeer*>(self);
   peer->ApplyCursor();
-  GdkWindow* window = gtk_widget_get_window(peer->Area);
+  GdkWindow* window = gtk_widget_get_window(peer->FArea);
   if (!GDK_IS_X11_WINDOW(window) || !gdk_window_ensure_native(window)) return;
   GdkVisual* visual = gdk_window_get_visual(window);
-  peer->Presenter.Bind(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), gdk_x11_visual_get_xvisual(visual),
+  peer->FPresenter.Bind(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), gdk_x11_visual_get_xvisual(visual),
                        gdk_visual_get_depth(visual));
 }
 
-void TGtkImagePeer::OnUnrealize(GtkWidget*, gpointer self) { static_cast<TGtkImagePeer*>(self)->Presenter.Unbind(); }
+void TGtkImagePeer::OnUnrealize(GtkWidget*, gpointer self) { static_cast<TGtkImagePeer*>(self)->FPresenter.Unbind(); }
 
-void TGtkImagePeer::ApplyCursor() { ::ApplyCursor(Area, Image.Cursor()); }
+void TGtkImagePeer::ApplyCursor() { ::ApplyCursor(FArea, FImage.Cursor()); }

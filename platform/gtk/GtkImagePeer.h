@@ -26,10 +26,10 @@ class TGtkImagePeer : public TImagePeer {
   static void OnUnrealize(GtkWidget* widget, gpointer self);
   void ApplyCursor();
 
-  TImage& Image;
-  GtkWidget* const Area;
+  TImage& FImage;
+  GtkWidget* const FArea;
   // Reused from frame to frame, so that showing a frame allocates nothing once warm.
-  std::vector<cairo_rectangle_int_t> Rects;
-  std::vector<TRect> ExposedRects;
-  TX11Presenter Presenter;
+  std::vector<cairo_rectangle_int_t> FRects;
+  std::vector<TRect> FExposedRects;
+  TX11Presenter FPresenter;
 };

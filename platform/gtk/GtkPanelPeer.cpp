@@ -29,12 +29,12 @@ void DrawBevel(cairo_t* cr, const TRect& rect, TBevelCut cut) {
 
 }  // namespace
 
-TGtkPanelPeer::TGtkPanelPeer(TPanel& panel) : TGtkWidgetPeer(panel, gtk_layout_new(nullptr, nullptr)), Panel(panel) {
-  g_signal_connect(Widget, "draw", G_CALLBACK(OnDraw), this);
+TGtkPanelPeer::TGtkPanelPeer(TPanel& panel) : TGtkWidgetPeer(panel, gtk_layout_new(nullptr, nullptr)), FPanel(panel) {
+  g_signal_connect(FWidget, "draw", G_CALLBACK(OnDraw), this);
   Attach();
 }
 
-void TGtkPanelPeer::ShowState(TPeerChange) { gtk_widget_queue_draw(Widget); }
+void TGtkPanelPeer::ShowState(TPeerChange) { gtk_widget_queue_draw(FWidget); }
 
 gboolean TGtkPanelPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
   static_cast<TGtkPanelPeer*>(self)->Paint(cr);
@@ -42,17 +42,17 @@ gboolean TGtkPanelPeer::OnDraw(GtkWidget*, cairo_t* cr, gpointer self) {
 }
 
 void TGtkPanelPeer::Paint(cairo_t* cr) const {
-  TRect rect = Panel.ClientRect();
+  TRect rect = FPanel.ClientRect();
   if (rect.IsEmpty()) return;
-  if (!Panel.ParentBackground()) FillRect(cr, Panel.Color(), 0, 0, rect.Width(), rect.Height());
-  for (const TBevelCut cut : {Panel.BevelOuter(), Panel.BevelInner()}) {
+  if (!FPanel.ParentBackground()) FillRect(cr, FPanel.Color(), 0, 0, rect.Width(), rect.Height());
+  for (const TBevelCut cut : {FPanel.BevelOuter(), FPanel.BevelInner()}) {
     if (cut == bvNone) continue;
     DrawBevel(cr, rect, cut);
     rect = {rect.Left + TPanel::BevelWidth, rect.Top + TPanel::BevelWidth, rect.Right - TPanel::BevelWidth,
             rect.Bottom - TPanel::BevelWidth};
   }
-  if (Panel.Caption().empty()) return;
-  PangoLayout* layout = gtk_widget_create_pango_layout(Widget, Panel.Caption().c_str());
+  if (FPanel.Caption().empty()) return;
+  PangoLayout* layout = gtk_widget_create_pango_layout(FWidget, FPanel.Caption().c_str());
   PangoFontDescription* font = NewFormFont();
   pango_layout_set_font_description(layout, font);
   pango_font_description_free(font);
@@ -60,7 +60,7 @@ void TGtkPanelPeer::Paint(cairo_t* cr) const {
   int height = 0;
   pango_layout_get_pixel_size(layout, &width, &height);
   SetSourceColor(cr, CaptionColor);
-  cairo_move_to(cr, (Panel.Width() - width) / 2, (Panel.Height() - height) / 2);
+  cairo_move_to(cr, (FPanel.Width() - width) / 2, (FPanel.Height() - height) / 2);
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
 }

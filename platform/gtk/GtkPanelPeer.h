@@ -9,12 +9,12 @@ class TGtkPanelPeer : public TGtkWidgetPeer, public TGtkContainer {
  public:
   explicit TGtkPanelPeer(TPanel& panel);
 
-  GtkLayout* ChildArea() override { return GTK_LAYOUT(Widget); }
+  GtkLayout* ChildArea() override { return GTK_LAYOUT(FWidget); }
 
  private:
   void ShowState(TPeerChange what) override;
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
   void Paint(cairo_t* cr) const;
 
-  TPanel& Panel;
+  TPanel& FPanel;
 };

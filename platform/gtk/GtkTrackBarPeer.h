@@ -29,7 +29,7 @@ class TGtkTrackBarPeer : public TGtkWidgetPeer {
   static gboolean OnKeyRelease(GtkWidget* widget, GdkEventKey* event, gpointer self);
   static void OnMoveSlider(GtkRange* range, GtkScrollType scroll, gpointer self);
 
-  TTrackBar& TrackBar;
+  TTrackBar& FTrackBar;
   // Where the left button went down, while it is held.
   std::optional<double> FPressX;
 };

@@ -11,31 +11,31 @@ constexpr const char* CompactCss =
 
 }  // namespace
 
-TGtkWidgetPeer::TGtkWidgetPeer(TControl& control, GtkWidget* widget) : Control(control), Widget(widget) {
-  g_object_ref_sink(Widget);
-  g_signal_connect(Widget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
+TGtkWidgetPeer::TGtkWidgetPeer(TControl& control, GtkWidget* widget) : FControl(control), FWidget(widget) {
+  g_object_ref_sink(FWidget);
+  g_signal_connect(FWidget, "focus-in-event", G_CALLBACK(OnFocusIn), this);
 }
 
 TGtkWidgetPeer::~TGtkWidgetPeer() {
-  g_signal_handlers_disconnect_by_data(Widget, this);
+  g_signal_handlers_disconnect_by_data(FWidget, this);
   // The parent's widget may have taken this one with it already; destroying twice is harmless.
-  gtk_widget_destroy(Widget);
-  g_object_unref(Widget);
+  gtk_widget_destroy(FWidget);
+  g_object_unref(FWidget);
 }
 
 void TGtkWidgetPeer::Attach() {
-  PlaceInParent(Control, Widget);
+  PlaceInParent(FControl, FWidget);
   for (const TPeerChange what : {pcCaption, pcColor, pcCursor, pcState}) ShowState(what);
-  gtk_widget_set_visible(Widget, Control.Visible());
+  gtk_widget_set_visible(FWidget, FControl.Visible());
 }
 
 void TGtkWidgetPeer::Changed(TPeerChange what) {
   switch (what) {
     case pcBounds:
-      MoveInParent(Control, Widget);
+      MoveInParent(FControl, FWidget);
       break;
     case pcVisible:
-      gtk_widget_set_visible(Widget, Control.Visible());
+      gtk_widget_set_visible(FWidget, FControl.Visible());
       break;
     default:
       ShowState(what);
@@ -43,15 +43,15 @@ void TGtkWidgetPeer::Changed(TPeerChange what) {
   }
 }
 
-void TGtkWidgetPeer::SetFocus() { gtk_widget_grab_focus(Widget); }
+void TGtkWidgetPeer::SetFocus() { gtk_widget_grab_focus(FWidget); }
 
 gboolean TGtkWidgetPeer::OnFocusIn(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<TGtkWidgetPeer*>(self)->Control.InputFocused();
+  static_cast<TGtkWidgetPeer*>(self)->FControl.InputFocused();
   return FALSE;
 }
 
 PangoFontDescription* TGtkWidgetPeer::NewFormFont() const {
-  const TForm* form = GetParentForm(Control);
+  const TForm* form = GetParentForm(FControl);
   return NewPangoFont(form != nullptr ? form->Font : TFont{});
 }
 

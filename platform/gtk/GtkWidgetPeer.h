@@ -30,8 +30,8 @@ class TGtkWidgetPeer : public TControlPeer {
   // Lifts the theme's minimum sizes and padding, so the widget fits the core's bounds.
   static void MakeCompact(GtkWidget* widget);
 
-  TControl& Control;
-  GtkWidget* const Widget;
+  TControl& FControl;
+  GtkWidget* const FWidget;
 
  private:
   static gboolean OnFocusIn(GtkWidget* widget, GdkEvent* event, gpointer self);
