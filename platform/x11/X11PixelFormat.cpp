@@ -23,10 +23,10 @@ void ConvertRows(const TX11PixelFormat& format, const std::uint32_t* source, std
 
 TX11PixelFormat::TX11PixelFormat(unsigned long redMask, unsigned long greenMask, unsigned long blueMask,
                                  int bitsPerPixel)
-    : Red(ChannelTable(redMask)),
-      Green(ChannelTable(greenMask)),
-      Blue(ChannelTable(blueMask)),
-      BytesPerPixel(bitsPerPixel / 8) {}
+    : FRed(ChannelTable(redMask)),
+      FGreen(ChannelTable(greenMask)),
+      FBlue(ChannelTable(blueMask)),
+      FBytesPerPixel(bitsPerPixel / 8) {}
 
 TX11PixelFormat::TChannel TX11PixelFormat::ChannelTable(unsigned long mask) {
   TChannel table{};
@@ -50,7 +50,7 @@ TX11PixelFormat::TChannel TX11PixelFormat::ChannelTable(unsigned long mask) {
 
 void TX11PixelFormat::Convert(const std::uint32_t* source, std::ptrdiff_t sourceStride, char* target,
                               std::ptrdiff_t targetStride, const TRect& part) const {
-  switch (BytesPerPixel) {
+  switch (FBytesPerPixel) {
     case 1:
       ConvertRows<std::uint8_t>(*this, source, sourceStride, target, targetStride, part);
       break;

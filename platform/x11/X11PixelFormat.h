@@ -22,7 +22,7 @@ class TX11PixelFormat {
   }
 
   std::uint32_t Pixel(std::uint32_t rgb) const {
-    return Red[(rgb >> 16) & 0xFF] | Green[(rgb >> 8) & 0xFF] | Blue[rgb & 0xFF];
+    return FRed[(rgb >> 16) & 0xFF] | FGreen[(rgb >> 8) & 0xFF] | FBlue[rgb & 0xFF];
   }
   // Writes the pixels of part (bitmap coordinates) from source rows (sourceStride words apart)
   // to the same place in target rows (targetStride bytes apart).
@@ -33,8 +33,8 @@ class TX11PixelFormat {
   using TChannel = std::array<std::uint32_t, 256>;
   static TChannel ChannelTable(unsigned long mask);
 
-  TChannel Red;
-  TChannel Green;
-  TChannel Blue;
-  int BytesPerPixel;
+  TChannel FRed;
+  TChannel FGreen;
+  TChannel FBlue;
+  int FBytesPerPixel;
 };
