@@ -1,5 +1,7 @@
 #include "platform/Application.h"
 
+#include <cstdio>
+
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
@@ -35,7 +37,11 @@ void TApplication::Terminate() {
 }
 
 void TApplication::ShowException(const std::exception& error) {
-  Backend().ShowErrorBox(Title, ErrorDisplayText(error.what()));
+  const std::string text = ErrorDisplayText(error.what());
+  // A box may never be read (no usable fonts, nobody at the screen, no box at all): the message
+  // goes to standard error as well.
+  std::fprintf(stderr, "%s: %s\n", Title.c_str(), text.c_str());
+  Backend().ShowErrorBox(Title, text);
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler) {

@@ -53,7 +53,8 @@ class TApplication : public TComponent {
   void Terminate();
   bool Terminated() const { return FTerminated; }
 
-  // The standard error display: a message box captioned Title, with an error icon.
+  // The standard error display: a message box captioned Title, with an error icon, and the
+  // same line on standard error.
   void ShowException(const std::exception& error);
 
   // The application's own window (for showing or hiding its task-bar button).

@@ -39,8 +39,7 @@ int ProgramMain() {
     }
     Application->Run();
   } catch (const EUnsuitableDisplay& error) {
-    // A toolkit may still show a box there: the message goes both ways.
-    std::fprintf(stderr, "glimmerdust: %s\n", error.what());
+    // A toolkit may still show a box there (and the message goes to standard error too).
     Application->ShowException(error);
     return 1;
   } catch (const ENoDisplay& error) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/Application.h"
 #include "platform/Forms.h"
@@ -48,10 +47,8 @@ gint RunDialog(TGtkBackend& backend, GtkWidget* dialog) {
 }  // namespace
 
 void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  if (FTerminating) {
-    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
-    return;
-  }
+  // Nobody is left to read a box; the message is on standard error already.
+  if (FTerminating) return;
   // GTK's message dialogs show no icon any more: the box is built here, the error icon
   // beside the message.
   GtkWidget* dialog = gtk_dialog_new_with_buttons(caption.c_str(), DialogParent(MainWindow()), GTK_DIALOG_MODAL, "_OK",

@@ -42,10 +42,9 @@ void TLinuxBackend::ShowErrorBox(const std::string& caption, const std::string& 
     noBox = error.what();
   }
   if (toolkit != nullptr) return toolkit->ShowErrorBox(caption, text);
-  // Nobody left to read a box, or no box to show: the message is not lost all the same, and
-  // why no box shows is said too, unless that is the message itself.
+  // The message itself is on standard error already (TApplication::ShowException); why no box
+  // shows is said too, unless that is the message.
   if (!noBox.empty() && text.rfind(noBox, 0) != 0) std::fprintf(stderr, "glimmerdust: %s\n", noBox.c_str());
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 
 bool TLinuxBackend::ShowsClass(std::string_view className) const {

@@ -255,6 +255,19 @@ expect_one_line_failure() {
 }
 
 # The program's visible window (the saver, the dialog), once mapped.
+# expect_standard_error LINE WHY: the program's standard error is that one line (a glob), or
+# empty when LINE is; every error box's message goes there too.
+expect_standard_error() {
+  local line=$1 why=$2 said
+  said=$(cat "$E2E_WORK/stderr")
+  if [[ -z $line ]]; then
+    [[ -z $said ]] || fail "messages on standard error $why"
+  else
+    # shellcheck disable=SC2053  # LINE is a pattern
+    [[ $(wc -l <"$E2E_WORK/stderr") == 1 && $said == $line ]] || fail "standard error $why is not \"$line\""
+  fi
+}
+
 program_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
 
 program_window_shown() { [[ -n $(program_window) ]]; }

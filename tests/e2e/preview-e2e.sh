@@ -62,14 +62,15 @@ start_preview() {
 now() { date +%s.%N; }
 seconds_since() { awk -v s="$1" -v e="$(now)" 'BEGIN { printf "%.3f", e - s }'; }
 
-# expect_quick_exit CODE START WHY: the program ends with CODE; prints how long it took. The
-# bound is generous (a loaded machine); what matters is that it ends by itself, not after a
-# timeout.
+# expect_quick_exit CODE START WHY [BOX_LINE]: the program ends with CODE; prints how long it
+# took. The bound is generous (a loaded machine); what matters is that it ends by itself, not
+# after a timeout. Standard error holds nothing but the line of the error box it showed, if any
+# (a glob).
 expect_quick_exit() {
-  local code=$1 start=$2 why=$3
+  local code=$1 start=$2 why=$3 box_line=${4:-}
   expect_exit "$code" "$why"
   note "ended $(seconds_since "$start") s after $why"
-  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error after $why"
+  expect_standard_error "$box_line" "after $why"
   if pgrep -f "$E2E_WORK/glimmerdust" >/dev/null; then fail "a process of the program is left after $why"; fi
 }
 
@@ -191,7 +192,7 @@ bad_settings_stays_black() {
   local start
   start=$(now)
   kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM"
+  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM" "Glimmerdust XE: Cannot open file *"
 }
 
 # A FIFO in the settings file's place, which would wait for a writer: the error box at once,
@@ -205,7 +206,7 @@ fifo_settings_fail_at_once() {
   local start
   start=$(now)
   kill -TERM "$PROGRAM_PID"
-  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM with the error box open"
+  expect_quick_exit "$ENDED_BY_SIGTERM" "$start" "SIGTERM with the error box open" "Glimmerdust XE: Cannot open file *"
 }
 
 # The error display: a dialog of its own titled with the application title.
@@ -231,7 +232,7 @@ expect_no_place_for_preview() {
   done
   dismiss_error_box
   expect_exit 0 "the error box was dismissed"
-  [[ ! -s $E2E_WORK/stderr ]] || fail "messages on standard error"
+  expect_standard_error "Glimmerdust XE: There is no window * to show the preview in." "with the error box"
 }
 
 # A number that names no window. The id is one the host's connection could use but does not

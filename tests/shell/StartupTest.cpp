@@ -54,7 +54,7 @@ TEST_F(StartupTest, UnsuitableDisplayFailsWithAMessageBoxToo) {
   Headless().DisplayUnsuitable = true;
   testing::internal::CaptureStderr();
   EXPECT_EQ(ProgramMain(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "glimmerdust: Display has no TrueColor visual\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Glimmerdust XE: Display has no TrueColor visual.\n");
   ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
   EXPECT_EQ(Headless().ErrorBoxes[0].Caption, "Glimmerdust XE");
   EXPECT_EQ(Headless().ErrorBoxes[0].Text, "Display has no TrueColor visual.");
@@ -69,8 +69,11 @@ TEST_F(StartupTest, ErrorDisplayAddsAFullStopOnlyAfterCharactersAboveIt) {
                {"(x)", "(x)"},     {"\xC3\xA9", "\xC3\xA9."}};
   for (const auto& c : cases) EXPECT_EQ(ErrorDisplayText(c.Message), c.Shown) << c.Message;
 
+  // The box's line goes to standard error too, where it is read when no box can be.
   Application->Title = "Glimmerdust XE";
+  testing::internal::CaptureStderr();
   Application->ShowException(Exception("Cannot create file \"x\". Permission denied"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Glimmerdust XE: Cannot create file \"x\". Permission denied.\n");
   ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
   EXPECT_EQ(Headless().ErrorBoxes[0].Caption, "Glimmerdust XE");
   EXPECT_EQ(Headless().ErrorBoxes[0].Text, "Cannot create file \"x\". Permission denied.");
