@@ -16,6 +16,9 @@
 #   (default build; ROUNDS=5, SECONDS_PER_RUN=10, SIZES="1920x1080 3840x2160",
 #    PEERS="attraction bouboule")
 set -euo pipefail
+BENCH=saver-cpu
+# shellcheck source=bench/cpu-lib.sh
+source "$(dirname "$0")/cpu-lib.sh"
 
 build=$(realpath "${1:-build}")
 rounds=${ROUNDS:-5}
@@ -47,18 +50,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# Nanoseconds on a CPU, all threads of process $1 together.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ sum += $1 } END { printf "%d", sum }'; }
-now_ns() { date +%s%N; }
-
-wait_for() {
-  local tries=200
-  until "$@" >/dev/null 2>&1; do
-    ((tries-- > 0)) || { echo "saver-cpu: timed out waiting for: $*" >&2; exit 1; }
-    sleep 0.1
-  done
-}
 
 # measure SIZE SETTINGS PROGRAM ARGS...: prints the CPU seconds per second of the program and
 # the X server together, then of each. SETTINGS is a settings file written beside the program's
@@ -124,14 +115,7 @@ for size in $sizes; do
   done
   echo
   echo "$size: CPU s/s, program + X server; $rounds interleaved rounds of ${duration} s; median [min..max]"
-  awk -F'\t' -v peers="$peers" '
-    function median(list, n,   i, j, t, sorted) {
-      for (i = 1; i <= n; i++) sorted[i] = list[i]
-      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-      return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-    }
-    function low(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] < m) m = list[i]; return m }
-    function high(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] > m) m = list[i]; return m }
+  awk -F'\t' -v peers="$peers" "$ROUND_STATS"'
     BEGIN { split(peers, peerList, " ") }
     { split($3, f, " "); cpu[$2, $1] = f[1]; client[$2, $1] = f[2]; server[$2, $1] = f[3]
       if (!($2 in seen)) { seen[$2] = 1; order[++count] = $2 } if ($1 > rounds) rounds = $1 }

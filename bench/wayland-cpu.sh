@@ -14,6 +14,9 @@
 # Usage: bench/wayland-cpu.sh [BUILD_DIR]
 #   (default build; ROUNDS=5, SECONDS_PER_RUN=10; the output is 1920x1080, or SIZE)
 set -euo pipefail
+BENCH=wayland-cpu
+# shellcheck source=bench/cpu-lib.sh
+source "$(dirname "$0")/cpu-lib.sh"
 
 build=$(realpath "${1:-build}")
 rounds=${ROUNDS:-5}
@@ -40,15 +43,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%d", sum }'; }
-now_ns() { date +%s%N; }
-wait_for() {
-  local tries=200
-  until "$@" >/dev/null 2>&1; do
-    ((tries-- > 0)) || { echo "wayland-cpu: timed out waiting for: $*" >&2; exit 1; }
-    sleep 0.1
-  done
-}
 # The compositor and what it started (Xwayland), by walking down from sway.
 descendants() {
   local pid=$1 child
@@ -115,14 +109,7 @@ for round in $(seq 1 "$rounds"); do
 done
 
 echo "$size: CPU s/s, saver + sway + Xwayland; $rounds interleaved rounds of ${duration} s; median [min..max]"
-awk -F'\t' '
-  function median(list, n,   i, j, t, sorted) {
-    for (i = 1; i <= n; i++) sorted[i] = list[i]
-    for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
-    return n % 2 ? sorted[(n + 1) / 2] : (sorted[n / 2] + sorted[n / 2 + 1]) / 2
-  }
-  function low(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] < m) m = list[i]; return m }
-  function high(list, n,   i, m) { m = list[1]; for (i = 2; i <= n; i++) if (list[i] > m) m = list[i]; return m }
+awk -F'\t' "$ROUND_STATS"'
   { split($3, f, " "); cpu[$2, $1] = f[1]; own[$2, $1] = f[2]; rss[$2] = f[3]; if ($1 > rounds) rounds = $1 }
   END {
     printf "%-10s %26s   %-14s %s\n", "", "CPU s/s (all)", "saver alone", "VmRSS"
