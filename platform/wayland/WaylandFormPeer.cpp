@@ -124,19 +124,24 @@ void TWaylandFormPeer::PresentAll() { Present({{0, 0, FWidth * FScale, FHeight *
 
 // The form's colour where no image shows its bitmap, and the bitmaps over it.
 void TWaylandFormPeer::Paint(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& area) const {
-  std::vector<TImage*> images;
-  bool covered = false;
-  for (TControl* child : FForm.Controls()) {
+  // Called for every changed rectangle of every frame: it walks the controls twice rather than
+  // collect the images anywhere.
+  const auto shownImage = [](TControl* child) {
     auto* image = dynamic_cast<TImage*>(child);
-    if (image == nullptr || !image->Visible()) continue;
-    images.push_back(image);
-    covered = covered || Intersect(DrawnArea(*image), area) == area;
-  }
+    return image != nullptr && image->Visible() ? image : nullptr;
+  };
+  const std::vector<TControl*>& children = FForm.Controls();
+  const bool covered = std::any_of(children.begin(), children.end(), [&](TControl* child) {
+    TImage* image = shownImage(child);
+    return image != nullptr && Intersect(DrawnArea(*image), area) == area;
+  });
   if (!covered) {
     const std::uint32_t color = ColorToPixel(FForm.Color());
     for (int y = area.Top; y < area.Bottom; ++y) std::fill_n(pixels + y * stride + area.Left, area.Width(), color);
   }
-  for (TImage* image : images) {
+  for (TControl* child : children) {
+    TImage* image = shownImage(child);
+    if (image == nullptr) continue;
     const TRect part = Intersect(DrawnArea(*image), area);
     if (part.IsEmpty()) continue;
     const TRect bounds = image->BoundsRect();
@@ -161,16 +166,26 @@ TImage* TWaylandFormPeer::ImageAt(int x, int y) const {
 void TWaylandFormPeer::InputKey(TShiftState shift) { FForm.InputKey(VK_UnknownKey, shift); }
 
 void TWaylandFormPeer::InputPointerMove(TShiftState shift, double x, double y) {
-  const int formX = static_cast<int>(std::floor(x * FScale));
-  const int formY = static_cast<int>(std::floor(y * FScale));
-  if (TImage* image = ImageAt(formX, formY)) image->InputMouseMove(shift, formX - image->Left(), formY - image->Top());
+  int imageX = 0;
+  int imageY = 0;
+  if (TImage* image = ImageUnder(x, y, imageX, imageY)) image->InputMouseMove(shift, imageX, imageY);
 }
 
 void TWaylandFormPeer::InputPointerDown(TMouseButton button, TShiftState shift, double x, double y) {
+  int imageX = 0;
+  int imageY = 0;
+  if (TImage* image = ImageUnder(x, y, imageX, imageY)) image->InputMouseDown(button, shift, imageX, imageY);
+}
+
+TImage* TWaylandFormPeer::ImageUnder(double x, double y, int& imageX, int& imageY) const {
   const int formX = static_cast<int>(std::floor(x * FScale));
   const int formY = static_cast<int>(std::floor(y * FScale));
-  if (TImage* image = ImageAt(formX, formY))
-    image->InputMouseDown(button, shift, formX - image->Left(), formY - image->Top());
+  TImage* image = ImageAt(formX, formY);
+  if (image != nullptr) {
+    imageX = formX - image->Left();
+    imageY = formY - image->Top();
+  }
+  return image;
 }
 
 // The finest of the outputs the surface is on; before it is on any, the first output stands

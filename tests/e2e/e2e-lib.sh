@@ -148,6 +148,13 @@ sway_shows_background() {
     [[ $(convert "$E2E_WORK/sway-start.png" -format "%[hex:p{0,0}]" info:) == "${SWAY_BACKGROUND#\#}"* ]]
 }
 
+# stop_sway: the compositor goes away under whatever runs on it.
+stop_sway() {
+  kill "$SWAY_PID"
+  wait "$SWAY_PID" 2>/dev/null || true
+  SWAY_PID=""
+}
+
 # sway_screenshot FILE: what sway's output shows, as a PNG.
 sway_screenshot() { grim "$1"; }
 
@@ -254,7 +261,6 @@ expect_one_line_failure() {
   note "$why: $(cat "$E2E_WORK/stderr")"
 }
 
-# The program's visible window (the saver, the dialog), once mapped.
 # expect_standard_error LINE WHY: the program's standard error is that one line (a glob), or
 # empty when LINE is; every error box's message goes there too.
 expect_standard_error() {
@@ -268,6 +274,7 @@ expect_standard_error() {
   fi
 }
 
+# The program's visible window (the saver, the dialog), once mapped.
 program_window() { xdotool search --onlyvisible --class glimmerdust 2>/dev/null | head -n 1; }
 
 program_window_shown() { [[ -n $(program_window) ]]; }

@@ -140,9 +140,7 @@ error_box_case() {
 # The compositor goes away under the dialog: the program ends with a message, never hangs.
 display_lost_case() {
   open_wayland_dialog
-  kill "$SWAY_PID"
-  wait "$SWAY_PID" 2>/dev/null || true
-  SWAY_PID=""
+  stop_sway
   expect_exit 1 "the compositor went away"
   [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr: $(cat "$E2E_WORK/stderr")"
   grep -qi "display" "$E2E_WORK/stderr" || fail "the message names no display: $(cat "$E2E_WORK/stderr")"

@@ -197,9 +197,7 @@ TABLE
 compositor_lost_fails() {
   start_sway
   start_wayland_saver
-  kill "$SWAY_PID"
-  wait "$SWAY_PID" 2>/dev/null || true
-  SWAY_PID=""
+  stop_sway
   expect_exit 1 "its compositor went away"
   [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr: $(cat "$E2E_WORK/stderr")"
   grep -q "lost the connection to the Wayland compositor" "$E2E_WORK/stderr" || fail "unclear message: $(cat "$E2E_WORK/stderr")"
