@@ -31,6 +31,8 @@ void TApplication::InputScreenChanged() {
   }
 }
 
+bool TApplication::ClaimScreenSaver() { return Backend().ClaimScreenSaver(); }
+
 void TApplication::Terminate() {
   FTerminated = true;
   Backend().QuitLoop();

@@ -48,6 +48,9 @@ class TApplication : public TComponent {
   // covers the primary monitor as it is now.
   void InputScreenChanged();
 
+  // Makes this program the display's one full-screen saver; false when another already is.
+  bool ClaimScreenSaver();
+
   // Shows the main form, then runs the message loop until it closes.
   void Run();
   void Terminate();

@@ -125,6 +125,9 @@ class TBackend {
   // The screen area a maximised window covers.
   virtual TRect PrimaryMonitorRect() = 0;
   virtual void SetScreenSaverRunning(bool running) = 0;
+  // Makes this program the one full-screen saver of its display, for as long as it runs; false
+  // when another program already is. Where the system starts no second saver itself, true.
+  virtual bool ClaimScreenSaver() { return true; }
   virtual void ShowApplicationWindow(bool show) = 0;
   virtual THandle GetForegroundWindow() = 0;
   virtual void EnableWindow(THandle window, bool enable) = 0;

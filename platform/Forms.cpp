@@ -145,6 +145,39 @@ void TForm::InputScreenChanged() {
 
 void TForm::InputParentWindowResized(int width, int height) { SetBounds(Left(), Top(), width, height); }
 
+void TForm::InputCoverMouseDown(TMouseButton button, TShiftState shift) {
+  int x = 0;
+  int y = 0;
+  ControlAtMiddle(x, y)->InputMouseDown(button, shift, x, y);
+}
+
+void TForm::InputCoverMouseMove(TShiftState shift) {
+  int x = 0;
+  int y = 0;
+  ControlAtMiddle(x, y)->InputMouseMove(shift, x, y);
+}
+
+TControl* TForm::ControlAtMiddle(int& x, int& y) {
+  x = Width() / 2;
+  y = Height() / 2;
+  TControl* control = this;
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    const std::vector<TControl*>& children = control->Controls();
+    // The last child lies on top.
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      const TRect bounds = (*child)->BoundsRect();
+      if (!(*child)->Visible() || x < bounds.Left || x >= bounds.Right || y < bounds.Top || y >= bounds.Bottom) continue;
+      x -= bounds.Left;
+      y -= bounds.Top;
+      control = *child;
+      deeper = true;
+      break;
+    }
+  }
+  return control;
+}
+
 void TForm::BoundsChanged() {
   // The form's handlers may rely on what OnCreate built, so no resize reaches them earlier.
   if (FCreated && OnResize) Application->Dispatch([this] { OnResize(this); });

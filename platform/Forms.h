@@ -98,6 +98,11 @@ class TForm : public TControl {
   void InputScreenChanged();
   // The window the form lives in (ParentWindow) took a new size: the form fills it again.
   void InputParentWindowResized(int width, int height);
+  // A button or motion over what a form that covers the screen keeps covered beyond its own
+  // bounds (the other monitors): part of the form in the user's eyes, so it counts as over the
+  // form, at the middle of its client area.
+  void InputCoverMouseDown(TMouseButton button, TShiftState shift);
+  void InputCoverMouseMove(TShiftState shift);
 
   // Builds the controls the layout lists and binds handlers and fields by name; throws on
   // anything the layout names that does not exist.
@@ -114,6 +119,9 @@ class TForm : public TControl {
  private:
   TFormPeer* FormPeer() const;
   void CoverPrimaryMonitor();
+  // The innermost visible control at the middle of the client area, and that point in its own
+  // coordinates.
+  TControl* ControlAtMiddle(int& x, int& y);
   bool InputDialogKey(Word key, TShiftState shift);
   // Gives control the focus in the core's eyes; the buttons whose Active changes hear of it.
   void Focus(TControl* control);

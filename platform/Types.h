@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // 0x00BBGGRR: red in the low byte, as stored in the settings file and shown by controls.
 using TColor = std::uint32_t;
@@ -56,4 +57,18 @@ constexpr TRect Intersect(const TRect& a, const TRect& b) {
   TRect r{a.Left > b.Left ? a.Left : b.Left, a.Top > b.Top ? a.Top : b.Top,
           a.Right < b.Right ? a.Right : b.Right, a.Bottom < b.Bottom ? a.Bottom : b.Bottom};
   return r.IsEmpty() ? TRect{} : r;
+}
+
+// The parts of a that lie outside b: at most four rectangles, the bands above and below b at
+// a's full width, then what lies left and right of b between them.
+inline std::vector<TRect> Subtract(const TRect& a, const TRect& b) {
+  const TRect inside = Intersect(a, b);
+  if (inside.IsEmpty()) return a.IsEmpty() ? std::vector<TRect>{} : std::vector<TRect>{a};
+  std::vector<TRect> parts;
+  for (const TRect& part : {TRect{a.Left, a.Top, a.Right, inside.Top}, TRect{a.Left, inside.Bottom, a.Right, a.Bottom},
+                            TRect{a.Left, inside.Top, inside.Left, inside.Bottom},
+                            TRect{inside.Right, inside.Top, a.Right, inside.Bottom}}) {
+    if (!part.IsEmpty()) parts.push_back(part);
+  }
+  return parts;
 }

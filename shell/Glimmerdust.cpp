@@ -28,6 +28,9 @@ int ProgramMain() {
     Application->Initialize();
     switch (mode) {
       case smScreenSaver:
+        // Two idle tools, or a timeout that fires twice, must not stack a second saver on the
+        // first: only one of them could have the keyboard.
+        if (!Application->ClaimScreenSaver()) return 0;
         Application->CreateForm(Form1);
         break;
       case smPreview:

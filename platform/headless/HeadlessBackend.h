@@ -46,6 +46,7 @@ class THeadlessBackend : public TBackend {
   THandle ApplicationHandle() override { return ApplicationWindow; }
   TRect PrimaryMonitorRect() override { return Screen; }
   void SetScreenSaverRunning(bool running) override { ScreenSaverRunning = running; }
+  bool ClaimScreenSaver() override { return !AnotherScreenSaverRuns; }
   void ShowApplicationWindow(bool show) override { ApplicationWindowShown = show; }
   THandle GetForegroundWindow() override { return ForegroundWindow; }
   void EnableWindow(THandle window, bool enable) override;
@@ -80,6 +81,8 @@ class THeadlessBackend : public TBackend {
   std::size_t PixelStoreLimit = SIZE_MAX;
   std::vector<THeadlessErrorBox> ErrorBoxes;
   bool ScreenSaverRunning = false;
+  // Another program is the display's full-screen saver already.
+  bool AnotherScreenSaverRuns = false;
   bool ApplicationWindowShown = true;
   THandle ApplicationWindow = 1;
   THandle ForegroundWindow = 0;

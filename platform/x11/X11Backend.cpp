@@ -62,6 +62,7 @@ TX11Backend::~TX11Backend() {
   }
   if (FDisplay == nullptr) return;
   if (FBlankCursor != 0) XFreeCursor(FDisplay, FBlankCursor);
+  if (FSaverSelectionOwner != 0) XDestroyWindow(FDisplay, FSaverSelectionOwner);
   // The program goes on with another backend: losing this connection is no loss of the display.
   XSetIOErrorHandler(nullptr);
   XCloseDisplay(FDisplay);
@@ -109,6 +110,9 @@ void TX11Backend::Initialize() {
   WatchTerminateSignals();
 
   // A saver covers the screen as it is: it hears when the screen's size or monitors change.
+  // Monitors made or removed by hand (xrandr --setmonitor) bring no RandR event, only a new
+  // configuration of the root window.
+  XSelectInput(FDisplay, DefaultRootWindow(FDisplay), StructureNotifyMask);
   int randrError = 0;
   if (XRRQueryExtension(FDisplay, &FRandrEventBase, &randrError) != 0)
     XRRSelectInput(FDisplay, DefaultRootWindow(FDisplay),
@@ -133,6 +137,11 @@ void TX11Backend::DispatchPending() {
       monitorsChanged = true;
       continue;
     }
+    if (event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(FDisplay)) {
+      XRRUpdateConfiguration(&event);
+      monitorsChanged = true;
+      continue;
+    }
     const auto target = FTargets.find(event.xany.window);
     if (target != FTargets.end()) target->second->HandleEvent(event);
   }
@@ -140,7 +149,11 @@ void TX11Backend::DispatchPending() {
   // for its outputs (a nested server resized by its host window does): ask, and hear of the
   // monitors as they then are.
   if (screenResized) XRRFreeScreenResources(XRRGetScreenResources(FDisplay, DefaultRootWindow(FDisplay)));
-  if (screenResized || monitorsChanged) Application->InputScreenChanged();
+  if (!screenResized && !monitorsChanged) return;
+  Application->InputScreenChanged();
+  for (const auto& [window, target] : std::unordered_map(FTargets)) {
+    if (auto* form = dynamic_cast<TX11FormPeer*>(target)) form->ScreenChanged();
+  }
 }
 
 std::unique_ptr<TFormPeer> TX11Backend::CreateFormPeer(TForm& form) { return std::make_unique<TX11FormPeer>(form); }
@@ -170,6 +183,23 @@ TRect TX11Backend::PrimaryMonitorRect() {
   if (count > 0) area = Bounds(monitors[chosen].x, monitors[chosen].y, monitors[chosen].width, monitors[chosen].height);
   if (monitors != nullptr) XRRFreeMonitors(monitors);
   return area;
+}
+
+// As window managers and compositing managers claim a screen: a selection named for it, owned
+// for as long as the saver runs and let go with its connection however it ends. The server is
+// held while it is looked at and taken, so that of two savers starting at once one wins.
+bool TX11Backend::ClaimScreenSaver() {
+  const std::string name = "_GLIMMERDUST_SAVER_S" + std::to_string(DefaultScreen(FDisplay));
+  const Atom selection = XInternAtom(FDisplay, name.c_str(), False);
+  if (FSaverSelectionOwner == 0)
+    FSaverSelectionOwner = XCreateWindow(FDisplay, DefaultRootWindow(FDisplay), -1, -1, 1, 1, 0, CopyFromParent,
+                                         InputOnly, CopyFromParent, 0, nullptr);
+  XGrabServer(FDisplay);
+  const bool free = XGetSelectionOwner(FDisplay, selection) == None;
+  if (free) XSetSelectionOwner(FDisplay, selection, FSaverSelectionOwner, CurrentTime);
+  XUngrabServer(FDisplay);
+  XSync(FDisplay, False);
+  return free && XGetSelectionOwner(FDisplay, selection) == FSaverSelectionOwner;
 }
 
 void TX11Backend::ShowApplicationWindow(bool show) {

@@ -9,9 +9,12 @@
 //      standard error and status 1; a display with no TrueColor visual EUnsuitableDisplay
 //  [x] Any TrueColor visual: 24 and 32 bits as the bitmap is, 8, 16 and 30 bits converted
 //  [x] Forms: borderless, stay-on-top, maximised over the primary monitor (RandR, following
-//      its changes), caption,
-//      colour, close requests, size and position reports, keys as virtual-key codes
-//  [x] Full-screen forms take the keyboard and the pointer while shown
+//      its changes and monitors set by hand), caption, colour, close requests, size and
+//      position reports, keys as virtual-key codes
+//  [x] Full-screen forms: the rest of the screen covered in their colour (the other monitors),
+//      input over it theirs; the keyboard focus and the keyboard and pointer grabs held for as
+//      long as they show, however long another client keeps them
+//  [x] One full-screen saver a screen (a selection, as window managers claim a screen)
 //  [x] Forms inside a host window (TForm::ParentWindow): a child of it from the start of its
 //      life, filling it, following its size, no input or focus; the host destroying it closes
 //      the form quietly
@@ -28,7 +31,6 @@
 //  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
 //  [ ] Native Wayland: the Wayland backend shows the saver there, and a preview needs X11
 //  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
-//  [ ] Other monitors than the primary one
 #pragma once
 
 #include <X11/Xlib.h>
@@ -65,6 +67,7 @@ class TX11Backend : public TLinuxBackend {
   std::unique_ptr<TPixelStore> CreatePixelStore(int width, int height) override;
 
   TRect PrimaryMonitorRect() override;
+  bool ClaimScreenSaver() override;
   void ShowApplicationWindow(bool show) override;
   THandle GetForegroundWindow() override;
   void SetForegroundWindow(THandle window) override;
@@ -96,6 +99,8 @@ class TX11Backend : public TLinuxBackend {
   Colormap FColormap = 0;
   std::optional<TX11PixelFormat> FPixelFormat;
   Cursor FBlankCursor = 0;
+  // The window that owns the selection by which this program is the screen's saver (0: none).
+  Window FSaverSelectionOwner = 0;
   int FRandrEventBase = -1;  // -1: the server has no RandR
   GSource* FEventSource = nullptr;
   std::unordered_map<Window, TX11EventTarget*> FTargets;

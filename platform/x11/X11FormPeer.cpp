@@ -23,9 +23,10 @@ void RealizeImages(const TControl& control, Window formWindow) {
   }
 }
 
-// The grab may fail while another client still holds one (a menu, the host that started us).
-constexpr guint GrabRetryMs = 50;
-constexpr int GrabAttempts = 40;
+// The grab fails while another client holds one (an open menu, the program that started us):
+// it is tried again once a frame for as long as the form shows, since a key typed once that
+// client lets go would otherwise reach the window under the form.
+constexpr guint GrabRetryMs = 40;
 
 }  // namespace
 
@@ -142,14 +143,25 @@ void TX11FormPeer::Show() {
   if (FWindow == 0) return;
   ApplyStates();
   XMapRaised(FDisplay, FWindow);
+  if (FForm.CoversScreen() && FHost == 0) {
+    if (FCovers == nullptr) FCovers = std::make_unique<TX11Covers>(FForm);
+    FCovers->Update();
+  }
   XFlush(FDisplay);
 }
 
 void TX11FormPeer::Hide() {
   StopGrabbing();
+  FCovers.reset();
   if (FWindow == 0) return;
   XUnmapWindow(FDisplay, FWindow);
   XFlush(FDisplay);
+}
+
+void TX11FormPeer::ScreenChanged() { UpdateCovers(); }
+
+void TX11FormPeer::UpdateCovers() {
+  if (FCovers != nullptr) FCovers->Update();
 }
 
 void TX11FormPeer::ApplyCaption() {
@@ -202,6 +214,7 @@ void TX11FormPeer::ApplyBounds() {
   } else {
     XResizeWindow(FDisplay, FWindow, width, height);
   }
+  UpdateCovers();
 }
 
 // A form shown already joins a host it is given later, once; a host that names no window
@@ -229,35 +242,42 @@ void TX11FormPeer::JoinHost(Window host) {
   ApplyBounds();
 }
 
+void TX11FormPeer::HoldInput() {
+  if (TryGrab() || FGrabRetry != 0) return;
+  FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, this);
+}
+
 bool TX11FormPeer::TryGrab() {
-  if (XGrabKeyboard(FDisplay, FWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess) return false;
-  // Owner events: our own windows (the image, an error box) still get their input.
-  if (XGrabPointer(FDisplay, FWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                   GrabModeAsync, None, None, CurrentTime) != GrabSuccess) {
-    XUngrabKeyboard(FDisplay, CurrentTime);
-    return false;
+  if (!FKeyboardGrabbed) {
+    // The focus first: a key reaches the form even while another client keeps the grab from
+    // it, once that client lets go, and it is asked again until the grab holds, since a window
+    // manager may hand the focus elsewhere meanwhile.
+    XSetInputFocus(FDisplay, FWindow, RevertToParent, CurrentTime);
+    FKeyboardGrabbed =
+        XGrabKeyboard(FDisplay, FWindow, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
   }
-  FGrabbed = true;
-  return true;
+  // Owner events: our own windows (the image, the covers, an error box) still get their input.
+  if (!FPointerGrabbed)
+    FPointerGrabbed = XGrabPointer(FDisplay, FWindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  return FKeyboardGrabbed && FPointerGrabbed;
 }
 
 gboolean TX11FormPeer::RetryGrab(gpointer self) {
   auto* peer = static_cast<TX11FormPeer*>(self);
-  if (peer->TryGrab() || ++peer->FGrabAttempts >= GrabAttempts) {
-    peer->FGrabRetry = 0;
-    return G_SOURCE_REMOVE;
-  }
-  return G_SOURCE_CONTINUE;
+  if (!peer->TryGrab()) return G_SOURCE_CONTINUE;
+  peer->FGrabRetry = 0;
+  return G_SOURCE_REMOVE;
 }
 
 void TX11FormPeer::StopGrabbing() {
   if (FGrabRetry != 0) g_source_remove(FGrabRetry);
   FGrabRetry = 0;
-  if (!FGrabbed) return;
-  FGrabbed = false;
-  XUngrabPointer(FDisplay, CurrentTime);
-  XUngrabKeyboard(FDisplay, CurrentTime);
-  XFlush(FDisplay);
+  if (FPointerGrabbed) XUngrabPointer(FDisplay, CurrentTime);
+  if (FKeyboardGrabbed) XUngrabKeyboard(FDisplay, CurrentTime);
+  if (FPointerGrabbed || FKeyboardGrabbed) XFlush(FDisplay);
+  FPointerGrabbed = false;
+  FKeyboardGrabbed = false;
 }
 
 void TX11FormPeer::HandleEvent(const XEvent& event) {
@@ -271,14 +291,14 @@ void TX11FormPeer::HandleEvent(const XEvent& event) {
       // reports give the place on the screen.
       if (event.xconfigure.send_event || !FFramed) FForm.InputMoved(event.xconfigure.x, event.xconfigure.y);
       FForm.InputResize(event.xconfigure.width, event.xconfigure.height);
+      // A window manager may have given the form more or less than it asked for.
+      UpdateCovers();
       break;
     case ReparentNotify:
       FFramed = FHost == 0 && event.xreparent.parent != DefaultRootWindow(FDisplay);
       break;
     case MapNotify:
-      if (!FForm.CoversScreen() || FGrabbed || FGrabRetry != 0) break;
-      FGrabAttempts = 0;
-      if (!TryGrab()) FGrabRetry = g_timeout_add(GrabRetryMs, RetryGrab, this);
+      if (FForm.CoversScreen()) HoldInput();
       break;
     case UnmapNotify:
       StopGrabbing();

@@ -2,14 +2,18 @@
 // ParentWindow. The window is made when the form first shows, so that a form given a host
 // before then is born inside it: a top-level window would be the window manager's to move and
 // resize, at whatever moment it chooses. Reports close requests, sizes, places and keys back
-// to the core; a form that covers the screen takes the keyboard and the pointer while it shows.
+// to the core. A form that covers the screen holds the keyboard and the pointer while it shows,
+// and keeps the rest of the screen covered (TX11Covers).
 #pragma once
 
 #include <X11/Xlib.h>
 #include <glib.h>
 
+#include <memory>
+
 #include "platform/Forms.h"
 #include "platform/x11/X11Backend.h"
+#include "platform/x11/X11Covers.h"
 
 class TX11FormPeer : public TFormPeer, public TX11EventTarget {
  public:
@@ -34,6 +38,8 @@ class TX11FormPeer : public TFormPeer, public TX11EventTarget {
   // Re-reads the window states the window manager is asked for: above, full screen, no
   // task-bar button.
   void ApplyStates();
+  // The screen's size or monitors changed: what the form does not cover is covered anew.
+  void ScreenChanged();
 
  private:
   void Realize();
@@ -46,6 +52,10 @@ class TX11FormPeer : public TFormPeer, public TX11EventTarget {
   void ApplyCaption();
   void ApplyParentWindow();
   void SetInputHint(bool input);
+  void UpdateCovers();
+  // Takes the keyboard and the pointer, and keeps trying until it has both.
+  void HoldInput();
+  // True once both are held.
   bool TryGrab();
   void StopGrabbing();
   static gboolean RetryGrab(gpointer self);
@@ -59,7 +69,9 @@ class TX11FormPeer : public TFormPeer, public TX11EventTarget {
   bool FLost = false;
   // The window manager's frame, when one took the window in: positions are then its own.
   bool FFramed = false;
-  bool FGrabbed = false;
+  bool FKeyboardGrabbed = false;
+  bool FPointerGrabbed = false;
   guint FGrabRetry = 0;
-  int FGrabAttempts = 0;
+  // While the form covers the screen and shows.
+  std::unique_ptr<TX11Covers> FCovers;
 };

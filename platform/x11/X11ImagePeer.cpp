@@ -96,13 +96,8 @@ void TX11ImagePeer::HandleEvent(const XEvent& event) {
       break;
     case ButtonPress: {
       TMouseButton button;
-      switch (event.xbutton.button) {
-        case Button1: button = mbLeft; break;
-        case Button2: button = mbMiddle; break;
-        case Button3: button = mbRight; break;
-        default: return;  // wheel and side buttons are no clicks
-      }
-      FImage.InputMouseDown(button, ShiftStateOf(event.xbutton.state), event.xbutton.x, event.xbutton.y);
+      if (MouseButtonOf(event.xbutton.button, button))
+        FImage.InputMouseDown(button, ShiftStateOf(event.xbutton.state), event.xbutton.x, event.xbutton.y);
       break;
     }
     case MotionNotify: {

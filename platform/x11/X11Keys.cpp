@@ -103,3 +103,12 @@ TShiftState ShiftStateOf(unsigned state) {
   if ((state & Button2Mask) != 0) shift |= ssMiddleBit;
   return shift;
 }
+
+bool MouseButtonOf(unsigned xbutton, TMouseButton& button) {
+  switch (xbutton) {
+    case Button1: button = mbLeft; return true;
+    case Button2: button = mbMiddle; return true;
+    case Button3: button = mbRight; return true;
+    default: return false;
+  }
+}

@@ -12,3 +12,6 @@ Word KeysymToVirtualKey(unsigned long keysym);
 // The key of a press, read from the key itself so that Shift+1 is still the key '1'.
 Word VirtualKeyOf(Display* display, const XKeyEvent& event);
 TShiftState ShiftStateOf(unsigned state);
+// The core's button for an X button number; false for the wheel and side buttons, which are no
+// clicks.
+bool MouseButtonOf(unsigned xbutton, TMouseButton& button);

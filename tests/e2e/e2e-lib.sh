@@ -68,11 +68,12 @@ wait_until() {
 }
 
 # start_xvfb [OPTION...]: a fresh X server on a display number it picks itself, so parallel
-# tests never collide; the options go to Xvfb. Its colour depth is XVFB_DEPTH (24 unless set).
+# tests never collide; the options go to Xvfb. Its size is XVFB_SIZE (1920x1080 unless set), its
+# colour depth XVFB_DEPTH (24 unless set).
 start_xvfb() {
   make_workdir
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -displayfd 3 -screen 0 "1920x1080x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
   XVFB_PID=$!
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"

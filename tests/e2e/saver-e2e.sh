@@ -3,17 +3,18 @@
 # user drives it: XTEST keys, buttons and motion, which reach the program as a device's would
 # (events sent with XSendEvent would prove less: they skip the server's input path and grabs).
 #
-# Usage: saver-e2e.sh CASE PROGRAM
+# Usage: saver-e2e.sh CASE PROGRAM KEYBOARD_HOLDER
 set -euo pipefail
 
 case_name=${1:?case}
 PROGRAM=$(realpath "${2:?program}")
+KEYBOARD_HOLDER=$(realpath "${3:?keyboard-holding helper}")
 source "$(dirname "$0")/e2e-lib.sh"
 
-require_tools Xvfb xdotool xwininfo xprop import convert awk
+require_tools Xvfb xdotool xwininfo xprop xrandr xsetroot import convert awk
 
-NESTED_PID=""
-trap 'if [[ -n $NESTED_PID ]]; then kill "$NESTED_PID" 2>/dev/null || true; fi; e2e_cleanup' EXIT
+HELPER_PIDS=()
+trap 'for pid in "${HELPER_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done; e2e_cleanup' EXIT
 
 covers_screen() {
   start_xvfb
@@ -58,6 +59,95 @@ red_discs() {
   start_saver
   # The window, read through its own visual and colours: the root's are another's at depth 8.
   expect_red_discs "$2" import -window "$(program_window)"
+}
+
+# The colour the root window is painted where the saver must cover the screen: any part left
+# uncovered shows it.
+DESKTOP_COLOR="#204080"
+
+# covered FILE: the picture shows nothing of the desktop's colour: only black and red.
+covered() {
+  [[ $(convert "$1" -channel GB -separate +channel -evaluate-sequence max -format "%[max]" info:) == 0 ]]
+}
+
+# black FILE PART: that part (WIDTHxHEIGHT+X+Y) of the picture is black.
+black() { [[ $(convert "$1" -crop "$2" +repage -format "%[max]" info:) == 0 ]]; }
+
+# screen_covered_with_animation_at PART: the saver's window fills PART of the screen and the
+# rest of the screen is black; nothing of the desktop shows.
+screen_covered_with_animation_at() {
+  local part=$1 width height left top
+  IFS='x+' read -r width height left top <<<"$part"
+  window_has_size "$(program_window)" "$width" "$height" &&
+    xwininfo -id "$(program_window)" | grep -q "Absolute upper-left X:  $left$" &&
+    screenshot "$E2E_WORK/screen.png" && covered "$E2E_WORK/screen.png" &&
+    black "$E2E_WORK/screen.png" "$((2560 - width))x1024+$((left == 0 ? width : 0))+0"
+}
+
+# Two monitors side by side on one screen, made as a user makes them (xrandr --setmonitor,
+# which brings no RandR event): the animation on the first, the second covered. When the first
+# goes, the animation moves to the one left, and the cover to where it was. A click on the
+# cover ends the saver as one on the animation does.
+covers_every_monitor() {
+  write_settings "${RED_TEN[@]}"
+  XVFB_SIZE=2560x1024 start_xvfb
+  # Xvfb forgets the monitors set by hand when its last client leaves: one stays.
+  xprop -root -spy >/dev/null 2>&1 &
+  HELPER_PIDS+=($!)
+  xsetroot -solid "$DESKTOP_COLOR"
+  xrandr --setmonitor L 1280/340x1024/270+0+0 none
+  xrandr --setmonitor R 1280/340x1024/270+1280+0 none
+  start_saver
+  wait_until 20 "the animation on the left monitor and the right one covered" \
+    screen_covered_with_animation_at 1280x1024+0+0
+  xrandr --delmonitor L
+  if [[ $E2E_WINDOW_MANAGER == none ]]; then
+    wait_until 20 "the animation to move to the right monitor, the left one covered" \
+      screen_covered_with_animation_at 1280x1024+1280+0
+  else
+    # A window manager puts a full-screen window on a monitor of its own list, which may span
+    # both now: wherever it puts the animation, nothing of the desktop shows.
+    sleep 1
+    screenshot "$E2E_WORK/screen.png"
+    covered "$E2E_WORK/screen.png" || fail "the desktop shows once the left monitor went"
+  fi
+  xdotool mousemove 300 500 click 1
+  expect_exit 0 "a click on the cover"
+}
+
+# Another client holds the keyboard when the saver starts (a menu left open), and for longer
+# than any grab is tried at start: once it lets go and gives the focus back to its own window,
+# the first key ends the saver and reaches no window under it.
+keyboard_held_by_another() {
+  start_xvfb
+  mkfifo "$E2E_WORK/holder-in"
+  "$KEYBOARD_HOLDER" <"$E2E_WORK/holder-in" >"$E2E_WORK/holder.log" 2>&1 &
+  HELPER_PIDS+=($!)
+  exec 7>"$E2E_WORK/holder-in"
+  wait_until 20 "the other client to hold the keyboard" grep -qx held "$E2E_WORK/holder.log"
+  start_saver
+  sleep 3
+  echo release >&7
+  wait_until 20 "the other client to let go" grep -qx released "$E2E_WORK/holder.log"
+  sleep 0.3
+  xdotool key a
+  expect_exit 0 "the first key after the other client let go"
+  if grep -q "^key" "$E2E_WORK/holder.log"; then fail "the window under the saver got: $(grep "^key" "$E2E_WORK/holder.log")"; fi
+}
+
+# A second saver on the display (two idle tools, a timeout that fired twice) ends at once and
+# leaves the first alone, which still ends at the first key.
+one_saver_a_display() {
+  start_xvfb
+  start_saver
+  local code=0
+  HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config timeout 10 "$E2E_WORK/glimmerdust" /s >"$E2E_WORK/second.out" 2>&1 || code=$?
+  [[ $code == 0 ]] || fail "the second saver ended with $code: $(cat "$E2E_WORK/second.out")"
+  [[ ! -s $E2E_WORK/second.out ]] || fail "the second saver said: $(cat "$E2E_WORK/second.out")"
+  expect_running "a second saver started"
+  [[ $(xdotool search --onlyvisible --class glimmerdust | wc -l) == 1 ]] || fail "more than one saver window"
+  xdotool key a
+  expect_exit 0 "a key"
 }
 
 # Which code each key gets is x11_tests' KeysTest; here a real press of a letter, a modifier
@@ -211,7 +301,7 @@ follows_screen_size() {
   start_xvfb
   local outer=$DISPLAY size width height
   Xephyr -displayfd 4 -resizeable -screen 800x600 -nolisten tcp -noreset 4>"$E2E_WORK/nested" 2>"$E2E_WORK/xephyr.log" &
-  NESTED_PID=$!
+  HELPER_PIDS+=($!)
   wait_until 20 "the nested X server to start" test -s "$E2E_WORK/nested"
   wait_until 20 "the nested server's window" nested_window_shown
   DISPLAY=":$(head -n 1 "$E2E_WORK/nested")"
@@ -237,6 +327,9 @@ nested_window_shown() { [[ -n $(nested_window) ]]; }
 
 case $case_name in
   covers-screen) covers_screen ;;
+  covers-every-monitor) covers_every_monitor ;;
+  keyboard-held-by-another) keyboard_held_by_another ;;
+  one-saver-a-display) one_saver_a_display ;;
   red-discs) red_discs 24 8 ;;
   red-discs-depth-8) red_discs 8 3 ;;
   red-discs-depth-16) red_discs 16 5 ;;

@@ -49,6 +49,24 @@ TEST_F(SaverWindowTest, TheTwelfthMouseMoveCloses) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+// The other monitors' covers are part of the saver: moves over them count towards the twelve,
+// and a click on them closes it.
+TEST_F(SaverWindowTest, InputOverTheCoversCountsAsOverTheAnimation) {
+  Open();
+  for (int i = 0; i < 6; ++i) {
+    Form1->Image1->InputMouseMove(0, 5, 5);
+    Form1->InputCoverMouseMove(0);
+  }
+  EXPECT_FALSE(Form1->Showing());
+
+  for (const TMouseButton button : {mbLeft, mbRight, mbMiddle}) {
+    Application->Shutdown();
+    Open();
+    Form1->InputCoverMouseDown(button, 0);
+    EXPECT_FALSE(Form1->Showing());
+  }
+}
+
 TEST_F(SaverWindowTest, AnyKeyAndEachButtonClose) {
   const std::function<void()> inputs[] = {
       [] { Form1->InputKey('Q', 0); },

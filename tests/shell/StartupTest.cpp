@@ -40,6 +40,23 @@ TEST_F(StartupTest, RunsTheSaverUntilItClosesAndReturnsZero) {
   EXPECT_TRUE(Headless().ErrorBoxes.empty());
 }
 
+// A second saver on a display that has one ends at once, and quietly; the other modes do not
+// care.
+TEST_F(StartupTest, OnlyTheFirstSaverOfADisplayRuns) {
+  Headless().AnotherScreenSaverRuns = true;
+  SetCommandLine({"glimmerdust", "/s"});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ProgramMain(), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_TRUE(Headless().ErrorBoxes.empty());
+
+  SetCommandLine({"glimmerdust", "/c"});
+  Headless().Script.push_back([] { Headless().PressKey(*Application->MainForm(), 0x1B /* Esc */); });
+  EXPECT_EQ(ProgramMain(), 0);
+  EXPECT_NE(Application->MainForm(), nullptr);
+}
+
 TEST_F(StartupTest, NoDisplayFailsWithoutAMessageBox) {
   SetCommandLine({"glimmerdust", "/s"});
   Headless().InitializeFails = true;
