@@ -57,7 +57,11 @@ std::string CannotOpenDisplay(bool onWayland) {
   if (!onWayland) return std::string("cannot open display \"") + g_getenv("DISPLAY") + "\"";
   // Unset, it means libwayland's default.
   const char* name = g_getenv("WAYLAND_DISPLAY");
-  return std::string("cannot open Wayland display \"") + (name != nullptr ? name : "wayland-0") + "\"";
+  const std::string display = std::string("cannot open Wayland display \"") + (name != nullptr ? name : "wayland-0") + "\"";
+  // GDK will not even try without it, where the saver connects by the socket's full path.
+  const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+  if (runtime == nullptr || *runtime == '\0') return display + ": GTK needs XDG_RUNTIME_DIR, which is not set";
+  return display;
 }
 
 }  // namespace

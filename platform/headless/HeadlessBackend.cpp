@@ -6,21 +6,10 @@
 #include "platform/Application.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/MemoryPixelStore.h"
 #include "platform/SysUtils.h"
 
 namespace {
-
-class THeadlessPixelStore : public TPixelStore {
- public:
-  THeadlessPixelStore(int width, int height)
-      : Memory(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    Pixels = Memory.data();
-    Stride = width;
-  }
-
- private:
-  std::vector<std::uint32_t> Memory;
-};
 
 // What every headless peer keeps: what the core told it, in order, and the focus.
 class THeadlessRecord {
@@ -107,7 +96,7 @@ std::unique_ptr<TPixelStore> THeadlessBackend::CreatePixelStore(int width, int h
   if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > PixelStoreLimit)
     throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
                           " bitmap");
-  return std::make_unique<THeadlessPixelStore>(width, height);
+  return std::make_unique<TMemoryPixelStore>(width, height);
 }
 
 std::uintptr_t THeadlessBackend::StartTimer(unsigned intervalMs, std::function<void()> tick) {

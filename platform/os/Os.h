@@ -95,6 +95,12 @@ void FlushToDisk(FileHandle file, Result& result);
 
 void Close(FileHandle file);
 
+// Zeroed memory of its own from the system, given back to it whole when freed, where a heap
+// may keep a large block that went (a bitmap of another size comes next); nullptr when there is
+// none.
+void* AllocatePages(std::size_t size);
+void FreePages(void* memory, std::size_t size);
+
 // The final target of a path that is a symbolic link; the path itself otherwise.
 std::string FollowLinks(const std::string& path);
 

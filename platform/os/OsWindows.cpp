@@ -178,6 +178,10 @@ std::uint64_t HighResolutionCounter() {
   return GetTickCount();
 }
 
+void* AllocatePages(std::size_t size) { return VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE); }
+
+void FreePages(void* memory, std::size_t) { VirtualFree(memory, 0, MEM_RELEASE); }
+
 FileHandle OpenForReading(const std::string& path, Result& result) {
   // Share mode 0: nobody else may open the file while we read it, nor we while they do.
   const HANDLE file =

@@ -1,34 +1,18 @@
 #include "platform/wayland/WaylandBackend.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <new>
+#include <cerrno>
+#include <cstdlib>
 #include <string>
 
-#include "platform/SysUtils.h"
+#include "platform/MemoryPixelStore.h"
 #include "platform/wayland/WaylandEventSource.h"
 #include "platform/wayland/WaylandFormPeer.h"
 #include "platform/wayland/WaylandImagePeer.h"
-
-namespace {
-
-// Bitmaps live in ordinary memory: frames are copied from it into the compositor's buffers.
-class TMemoryPixelStore : public TPixelStore {
- public:
-  TMemoryPixelStore(int width, int height) {
-    const std::size_t count = static_cast<std::size_t>(std::max(width, 1)) * static_cast<std::size_t>(std::max(height, 1));
-    Memory.reset(new (std::nothrow) std::uint32_t[count]());
-    if (Memory == nullptr)
-      throw EOutOfResources("Not enough memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                            " bitmap");
-    Pixels = Memory.get();
-    Stride = std::max(width, 0);
-  }
-
- private:
-  std::unique_ptr<std::uint32_t[]> Memory;
-};
-
-}  // namespace
 
 TWaylandBackend::TWaylandBackend(std::unique_ptr<TWaylandConnection> connection)
     : TLinuxBackend(true), FConnection(std::move(connection)) {
@@ -38,6 +22,7 @@ TWaylandBackend::TWaylandBackend(std::unique_ptr<TWaylandConnection> connection)
 }
 
 TWaylandBackend::~TWaylandBackend() {
+  if (FSaverLock >= 0) close(FSaverLock);
   StopWatchingTerminateSignals();
   if (FEventSource != nullptr) {
     g_source_destroy(FEventSource);
@@ -52,6 +37,29 @@ void TWaylandBackend::Initialize() {
 }
 
 void TWaylandBackend::RemoveForm(TWaylandFormPeer* form) { std::erase(FForms, form); }
+
+// A lock beside the compositor's socket, in the user's runtime folder, held for as long as the
+// saver runs and let go with the process however it ends. Where no lock file can be had, the
+// saver runs: a second one is a lesser harm than none.
+bool TWaylandBackend::ClaimScreenSaver() {
+  const std::string& socket = FConnection->Name();
+  std::string path;
+  if (socket.front() == '/') {
+    const std::size_t slash = socket.rfind('/');
+    path = socket.substr(0, slash + 1) + "glimmerdust-saver-" + socket.substr(slash + 1) + ".lock";
+  } else if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
+    path = std::string(runtime) + "/glimmerdust-saver-" + socket + ".lock";
+  } else {
+    return true;
+  }
+  FSaverLock = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (FSaverLock < 0) return true;
+  if (flock(FSaverLock, LOCK_EX | LOCK_NB) == 0) return true;
+  const bool held = errno == EWOULDBLOCK;
+  close(FSaverLock);
+  FSaverLock = -1;
+  return !held;
+}
 
 std::unique_ptr<TFormPeer> TWaylandBackend::CreateFormPeer(TForm& form) {
   return std::make_unique<TWaylandFormPeer>(form);

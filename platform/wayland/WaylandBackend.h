@@ -9,12 +9,18 @@
 //      connection one line on standard error and status 1
 //  [x] Forms that cover the screen: a layer surface on the overlay layer of the output the
 //      compositor chooses, over panels and full-screen windows, with the keyboard to itself;
-//      a full-screen xdg toplevel where there is no layer shell. Other forms: an xdg toplevel
-//      (or a layer surface) of their size. Sized by the compositor, the form following
+//      a full-screen xdg toplevel where there is no layer shell. Every other output covered in
+//      the form's colour, input over it the form's; outputs that come and go followed, the form
+//      moving to another when its own goes. Other forms: an xdg toplevel (or a layer surface)
+//      of their size. Sized by the compositor, the form following
+//  [x] One full-screen saver a compositor (a lock named for its socket)
+//  [x] A compositor that does not answer, or never configures the window: one line on
+//      standard error and status 1 after a bounded wait (or X11, where DISPLAY is set)
 //  [x] Frames: the changed rectangles copied from the bitmap into one of two shared-memory
 //      buffers the compositor does not hold, and only those damaged; exact in every frame
 //  [x] Integer output scales: buffers in the scale of the outputs the surface is on, the form
-//      in buffer pixels, so the saver is as sharp as the screen
+//      in buffer pixels, so the saver is as sharp as the screen; a new size that comes with a
+//      new scale applied at that scale
 //  [x] Keys (any key, as a key with no virtual-key code), the left, right and middle buttons,
 //      motion; the pointer hidden; keyboards and pointers that come and go
 //  [x] Timers on a fixed schedule, never piling up
@@ -57,6 +63,8 @@ class TWaylandBackend : public TLinuxBackend {
   // The first output's pixels: a full-screen surface usually goes there. Its configure has
   // the last word.
   TRect PrimaryMonitorRect() override;
+  // One saver a compositor: a lock named for its socket.
+  bool ClaimScreenSaver() override;
   // Other programs' windows are out of reach, and there is no task bar to leave.
   void ShowApplicationWindow(bool) override {}
   THandle GetForegroundWindow() override { return 0; }
@@ -74,6 +82,7 @@ class TWaylandBackend : public TLinuxBackend {
   std::unique_ptr<TWaylandConnection> FConnection;
   GSource* FEventSource = nullptr;
   std::vector<TWaylandFormPeer*> FForms;
+  int FSaverLock = -1;
 };
 
 TWaylandBackend& WaylandBackend();

@@ -1,6 +1,10 @@
 #include "platform/wayland/WaylandConnection.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "layer-shell-client-protocol.h"
@@ -23,21 +27,57 @@ const xdg_wm_base_listener WmBaseListener = {Pong};
 
 void Geometry(void* data, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
               const char*, const char*, std::int32_t transform) {
-  static_cast<TWaylandOutput*>(data)->Transform = transform;
+  auto* output = static_cast<TWaylandOutput*>(data);
+  output->Next.Transform = transform;
+  output->Changed();
 }
 
 void Mode(void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
   if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
   auto* output = static_cast<TWaylandOutput*>(data);
-  output->ModeWidth = width;
-  output->ModeHeight = height;
+  output->Next.ModeWidth = width;
+  output->Next.ModeHeight = height;
+  output->Changed();
 }
 
-void Scale(void* data, wl_output*, std::int32_t factor) { static_cast<TWaylandOutput*>(data)->Scale = std::max(factor, 1); }
+void Scale(void* data, wl_output*, std::int32_t factor) {
+  auto* output = static_cast<TWaylandOutput*>(data);
+  output->Next.Scale = std::max(factor, 1);
+  output->Changed();
+}
 
 void Done(void* data, wl_output*) {
-  const auto* output = static_cast<TWaylandOutput*>(data);
+  auto* output = static_cast<TWaylandOutput*>(data);
+  output->Now = output->Next;
+  output->Changing = false;
   output->Connection->OutputChanged();
+}
+
+void Answered(void* data, wl_callback*, std::uint32_t) { *static_cast<bool*>(data) = true; }
+
+// wl_display_roundtrip, but for at most timeoutMs: false when the compositor did not answer
+// everything sent so far within it, or the connection failed.
+bool RoundtripWithin(wl_display* display, int timeoutMs) {
+  bool answered = false;
+  wl_callback* callback = wl_display_sync(display);
+  static const wl_callback_listener Listener = {Answered};
+  wl_callback_add_listener(callback, &Listener, &answered);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!answered && wl_display_dispatch_pending(display) >= 0 && !answered) {
+    // Events already read wait in the queue: they are dispatched first.
+    if (wl_display_prepare_read(display) != 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd socket{wl_display_get_fd(display), POLLIN, 0};
+    if ((wl_display_flush(display) < 0 && errno != EAGAIN) || left.count() <= 0 ||
+        poll(&socket, 1, static_cast<int>(left.count())) <= 0) {
+      wl_display_cancel_read(display);
+      if (errno == EINTR && left.count() > 0) continue;
+      break;
+    }
+    if (wl_display_read_events(display) < 0) break;
+  }
+  wl_callback_destroy(callback);
+  return answered;
 }
 
 // name and description come only from version 4 on, which is not bound.
@@ -45,7 +85,15 @@ const wl_output_listener OutputListener = {Geometry, Mode, Done, Scale, nullptr,
 
 }  // namespace
 
-std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const std::string& name) {
+void TWaylandOutput::Changed() {
+  Changing = Version >= WL_OUTPUT_DONE_SINCE_VERSION;
+  if (Changing) return;
+  Now = Next;
+  Connection->OutputChanged();
+}
+
+std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const std::string& name, bool& silent) {
+  silent = false;
   wl_log_set_handler_client(Silent);
   wl_display* display = wl_display_connect(name.c_str());
   if (display == nullptr) return nullptr;
@@ -53,8 +101,12 @@ std::unique_ptr<TWaylandConnection> TWaylandConnection::Open(const std::string& 
   static const wl_registry_listener RegistryListener = {Global, GlobalRemove};
   connection->FRegistry = wl_display_get_registry(display);
   wl_registry_add_listener(connection->FRegistry, &RegistryListener, connection.get());
-  // The globals, then what the outputs and seats say of themselves.
-  if (wl_display_roundtrip(display) < 0 || wl_display_roundtrip(display) < 0) return nullptr;
+  // The globals, then what the outputs and seats say of themselves; a socket that takes the
+  // connection and never answers must not keep the program (and whoever waits for it) for ever.
+  if (!RoundtripWithin(display, AnswerTimeoutMs) || !RoundtripWithin(display, AnswerTimeoutMs)) {
+    silent = wl_display_get_error(display) == 0;
+    return nullptr;
+  }
   return connection;
 }
 
@@ -106,6 +158,7 @@ void TWaylandConnection::Bind(std::uint32_t name, const char* interface, std::ui
     auto output = std::make_unique<TWaylandOutput>();
     output->Connection = this;
     output->Name = name;
+    output->Version = std::min(version, SpokenOutputVersion);
     output->Output = static_cast<wl_output*>(bind(&wl_output_interface, SpokenOutputVersion));
     wl_output_add_listener(output->Output, &OutputListener, output.get());
     FOutputs.push_back(std::move(output));
@@ -132,10 +185,14 @@ const TWaylandOutput* TWaylandConnection::FindOutput(const wl_output* output) co
   return nullptr;
 }
 
+bool TWaylandConnection::OutputsChanging() const {
+  return std::any_of(FOutputs.begin(), FOutputs.end(), [](const auto& output) { return output->Changing; });
+}
+
 void TWaylandConnection::OutputChanged() const {
   if (OnOutputsChanged) OnOutputsChanged();
 }
 
-void TWaylandConnection::ForgetSurface(wl_surface* surface) {
+void TWaylandConnection::ForgetSurface(wl_surface* surface) const {
   for (const auto& seat : FSeats) seat->Forget(surface);
 }

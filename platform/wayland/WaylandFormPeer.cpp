@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -27,11 +29,26 @@ TRect DrawnArea(TImage& image) {
 TWaylandFormPeer::TWaylandFormPeer(TForm& form) : FForm(form), FBackend(WaylandBackend()) { FBackend.AddForm(this); }
 
 TWaylandFormPeer::~TWaylandFormPeer() {
-  DestroySurface();
+  Hide();
   FBackend.RemoveForm(this);
 }
 
 void TWaylandFormPeer::Show() {
+  FShown = true;
+  CreateSurface();
+}
+
+void TWaylandFormPeer::Hide() {
+  FShown = false;
+  if (FMove != 0) g_source_remove(FMove);
+  FMove = 0;
+  FCovers.clear();
+  DestroySurface();
+  // Gone from the screen at once, not when the loop next waits.
+  wl_display_flush(FBackend.Connection().Display());
+}
+
+void TWaylandFormPeer::CreateSurface() {
   if (FSurface != nullptr) return;
   const TWaylandConnection& connection = FBackend.Connection();
   FSurface = wl_compositor_create_surface(connection.Compositor());
@@ -46,20 +63,24 @@ void TWaylandFormPeer::Show() {
     message.Msg = WM_CLOSE;
     FForm.Perform(message);
   };
-  events.Closed = [this] { FForm.InputWindowLost(); };
-  FShell = std::make_unique<TWaylandShellSurface>(connection, FSurface, FForm.CoversScreen(),
-                                                  SurfaceLength(FForm.Width(), FScale),
+  events.Closed = [this] {
+    // Its output is going: a form that covers the screen lives on where one is left.
+    if (!FForm.CoversScreen()) FForm.InputWindowLost();
+    else if (FMove == 0) FMove = g_idle_add(MoveLater, this);
+  };
+  TWaylandShellSurface::TPlace place;
+  place.CoversOutput = FForm.CoversScreen();
+  FShell = std::make_unique<TWaylandShellSurface>(connection, FSurface, place, SurfaceLength(FForm.Width(), FScale),
                                                   SurfaceLength(FForm.Height(), FScale), FForm.Caption(),
                                                   std::move(events));
-}
-
-void TWaylandFormPeer::Hide() {
-  DestroySurface();
-  // Gone from the screen at once, not when the loop next waits.
-  wl_display_flush(FBackend.Connection().Display());
+  // A compositor that never configures the surface would keep the form unseen, and the
+  // keyboard from it, for ever.
+  FConfigureWait = g_timeout_add(TWaylandConnection::AnswerTimeoutMs, NeverConfigured, this);
 }
 
 void TWaylandFormPeer::DestroySurface() {
+  if (FConfigureWait != 0) g_source_remove(FConfigureWait);
+  FConfigureWait = 0;
   if (FSurface == nullptr) return;
   FBackend.Connection().ForgetSurface(FSurface);
   FBuffers.reset();
@@ -69,6 +90,28 @@ void TWaylandFormPeer::DestroySurface() {
   FOutputs.clear();
   FWidth = 0;
   FHeight = 0;
+  FSizePending = false;
+}
+
+gboolean TWaylandFormPeer::NeverConfigured(gpointer self) {
+  auto* peer = static_cast<TWaylandFormPeer*>(self);
+  std::fprintf(stderr, "glimmerdust: the Wayland compositor \"%s\" did not show the window within %d s\n",
+               peer->FBackend.Connection().Name().c_str(), TWaylandConnection::AnswerTimeoutMs / 1000);
+  std::_Exit(1);
+}
+
+gboolean TWaylandFormPeer::MoveLater(gpointer self) {
+  auto* peer = static_cast<TWaylandFormPeer*>(self);
+  peer->FMove = 0;
+  peer->Move();
+  return G_SOURCE_REMOVE;
+}
+
+void TWaylandFormPeer::Move() {
+  DestroySurface();
+  // With no output left there is nowhere to be: the form waits for one (OutputsChanged).
+  if (FShown && !FBackend.Connection().Outputs().empty()) CreateSurface();
+  UpdateCovers();
 }
 
 void TWaylandFormPeer::Changed(TPeerChange what) {
@@ -87,14 +130,20 @@ void TWaylandFormPeer::Changed(TPeerChange what) {
 }
 
 void TWaylandFormPeer::Configure(int width, int height) {
+  if (FConfigureWait != 0) g_source_remove(FConfigureWait);
+  FConfigureWait = 0;
   // A side the compositor leaves to us keeps the form's size.
   FWidth = width > 0 ? width : SurfaceLength(FForm.Width(), FScale);
   FHeight = height > 0 ? height : SurfaceLength(FForm.Height(), FScale);
-  ApplySize();
+  FSizePending = true;
+  // A size for an output whose new description (its scale) is not complete yet is applied once
+  // it is: at the scale it is meant for (OutputsChanged).
+  if (!FBackend.Connection().OutputsChanging()) ApplySize();
 }
 
 void TWaylandFormPeer::ApplySize() {
   if (FWidth == 0) return;  // not configured yet: the first configure sizes everything
+  FSizePending = false;
   const TWaylandConnection& connection = FBackend.Connection();
   const int width = FWidth * FScale;
   const int height = FHeight * FScale;
@@ -165,13 +214,16 @@ TImage* TWaylandFormPeer::ImageAt(int x, int y) const {
 
 void TWaylandFormPeer::InputKey(TShiftState shift) { FForm.InputKey(VK_UnknownKey, shift); }
 
-void TWaylandFormPeer::InputPointerMove(TShiftState shift, double x, double y) {
+void TWaylandFormPeer::InputPointerMove(wl_surface* surface, TShiftState shift, double x, double y) {
+  if (surface != FSurface) return FForm.InputCoverMouseMove(shift);
   int imageX = 0;
   int imageY = 0;
   if (TImage* image = ImageUnder(x, y, imageX, imageY)) image->InputMouseMove(shift, imageX, imageY);
 }
 
-void TWaylandFormPeer::InputPointerDown(TMouseButton button, TShiftState shift, double x, double y) {
+void TWaylandFormPeer::InputPointerDown(wl_surface* surface, TMouseButton button, TShiftState shift, double x,
+                                        double y) {
+  if (surface != FSurface) return FForm.InputCoverMouseDown(button, shift);
   int imageX = 0;
   int imageY = 0;
   if (TImage* image = ImageUnder(x, y, imageX, imageY)) image->InputMouseDown(button, shift, imageX, imageY);
@@ -195,19 +247,46 @@ int TWaylandFormPeer::ScaleNow() const {
   if (connection.CompositorVersion() < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) return 1;
   int scale = 0;
   for (const wl_output* output : FOutputs) {
-    if (const TWaylandOutput* known = connection.FindOutput(output)) scale = std::max(scale, known->Scale);
+    if (const TWaylandOutput* known = connection.FindOutput(output)) scale = std::max(scale, known->Scale());
   }
-  if (scale == 0 && !connection.Outputs().empty()) scale = connection.Outputs().front()->Scale;
+  if (scale == 0 && !connection.Outputs().empty()) scale = connection.Outputs().front()->Scale();
   return std::max(scale, 1);
 }
 
 void TWaylandFormPeer::OutputsChanged() {
   const TWaylandConnection& connection = FBackend.Connection();
+  const bool wasOnOne = !FOutputs.empty();
   std::erase_if(FOutputs, [&](const wl_output* output) { return connection.FindOutput(output) == nullptr; });
+  // Its output went without the compositor closing the surface (some leave it shown nowhere),
+  // or the form waits for an output to live on.
+  if (FShown && FForm.CoversScreen() && ((wasOnOne && FOutputs.empty()) || FSurface == nullptr)) {
+    if (FMove == 0) Move();
+    return;
+  }
+  if (FSurface == nullptr) return;
+  UpdateCovers();
+  if (connection.OutputsChanging()) return;
   const int scale = ScaleNow();
-  if (scale == FScale) return;
+  if (scale == FScale && !FSizePending) return;
   FScale = scale;
   ApplySize();
+}
+
+void TWaylandFormPeer::UpdateCovers() {
+  if (!FShown || !FForm.CoversScreen()) return FCovers.clear();
+  const TWaylandConnection& connection = FBackend.Connection();
+  const auto onForm = [this](wl_output* output) { return std::find(FOutputs.begin(), FOutputs.end(), output) != FOutputs.end(); };
+  std::erase_if(FCovers, [&](const auto& cover) {
+    return connection.FindOutput(cover->Output()) == nullptr || onForm(cover->Output());
+  });
+  // Until the compositor says where the form is, no new cover: it might go over the form.
+  if (FOutputs.empty()) return;
+  for (const auto& output : connection.Outputs()) {
+    const bool covered = std::any_of(FCovers.begin(), FCovers.end(),
+                                     [&](const auto& cover) { return cover->Output() == output->Output; });
+    if (!covered && !onForm(output->Output))
+      FCovers.push_back(std::make_unique<TWaylandCover>(connection, output->Output, ColorToPixel(FForm.Color()), this));
+  }
 }
 
 void TWaylandFormPeer::Enter(void* data, wl_surface*, wl_output* output) {

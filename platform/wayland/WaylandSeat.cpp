@@ -13,7 +13,8 @@ constexpr std::uint32_t ShiftModifier = 1u << 0;
 constexpr std::uint32_t ControlModifier = 1u << 2;
 constexpr std::uint32_t AltModifier = 1u << 3;
 
-// nullptr for a surface that is gone (libwayland passes none) or not a form's.
+// nullptr for a surface that is gone (libwayland passes none) or not a form's; a cover names
+// its form.
 TWaylandFormPeer* FormOf(wl_surface* surface) {
   return surface != nullptr ? static_cast<TWaylandFormPeer*>(wl_surface_get_user_data(surface)) : nullptr;
 }
@@ -143,7 +144,8 @@ void TWaylandSeat::Motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, 
   auto* seat = static_cast<TWaylandSeat*>(data);
   seat->FX = wl_fixed_to_double(x);
   seat->FY = wl_fixed_to_double(y);
-  if (TWaylandFormPeer* form = FormOf(seat->FPointerFocus)) form->InputPointerMove(seat->Shift(), seat->FX, seat->FY);
+  if (TWaylandFormPeer* form = FormOf(seat->FPointerFocus))
+    form->InputPointerMove(seat->FPointerFocus, seat->Shift(), seat->FX, seat->FY);
 }
 
 void TWaylandSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t code,
@@ -159,5 +161,6 @@ void TWaylandSeat::Button(void* data, wl_pointer*, std::uint32_t, std::uint32_t,
   // As X11 reports a press: the buttons held before it.
   const TShiftState shift = seat->Shift();
   seat->FButtons |= held;
-  if (TWaylandFormPeer* form = FormOf(seat->FPointerFocus)) form->InputPointerDown(button, shift, seat->FX, seat->FY);
+  if (TWaylandFormPeer* form = FormOf(seat->FPointerFocus))
+    form->InputPointerDown(seat->FPointerFocus, button, shift, seat->FX, seat->FY);
 }

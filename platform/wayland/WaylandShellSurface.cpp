@@ -6,12 +6,13 @@
 #include "xdg-shell-client-protocol.h"
 
 TWaylandShellSurface::TWaylandShellSurface(const TWaylandConnection& connection, wl_surface* surface,
-                                           bool coversScreen, int width, int height, const std::string& title,
+                                           const TPlace& place, int width, int height, const std::string& title,
                                            TEvents events)
     : FEvents(std::move(events)) {
+  const bool coversScreen = place.CoversOutput;
   const bool layer = connection.LayerShell() != nullptr && (coversScreen || connection.WmBase() == nullptr);
   if (layer) {
-    FLayer = zwlr_layer_shell_v1_get_layer_surface(connection.LayerShell(), surface, nullptr,
+    FLayer = zwlr_layer_shell_v1_get_layer_surface(connection.LayerShell(), surface, place.Output,
                                                    coversScreen ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY
                                                                 : ZWLR_LAYER_SHELL_V1_LAYER_TOP,
                                                    "glimmerdust");
@@ -27,7 +28,9 @@ TWaylandShellSurface::TWaylandShellSurface(const TWaylandConnection& connection,
       zwlr_layer_surface_v1_set_size(FLayer, static_cast<std::uint32_t>(std::max(width, 1)),
                                      static_cast<std::uint32_t>(std::max(height, 1)));
     }
-    zwlr_layer_surface_v1_set_keyboard_interactivity(FLayer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    zwlr_layer_surface_v1_set_keyboard_interactivity(FLayer, place.TakesKeyboard
+                                                                 ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE
+                                                                 : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
   } else {
     FXdgSurface = xdg_wm_base_get_xdg_surface(connection.WmBase(), surface);
     static const xdg_surface_listener SurfaceListener = {SurfaceConfigure};
@@ -38,7 +41,7 @@ TWaylandShellSurface::TWaylandShellSurface(const TWaylandConnection& connection,
     xdg_toplevel_add_listener(FToplevel, &ToplevelListener, this);
     xdg_toplevel_set_app_id(FToplevel, "glimmerdust");
     SetTitle(title);
-    if (coversScreen) xdg_toplevel_set_fullscreen(FToplevel, nullptr);
+    if (coversScreen) xdg_toplevel_set_fullscreen(FToplevel, place.Output);
   }
   wl_surface_commit(surface);
 }

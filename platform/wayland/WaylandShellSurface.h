@@ -1,9 +1,9 @@
-// The role that makes a surface a window the compositor shows. A form that covers the screen
+// The role that makes a surface a window the compositor shows. A surface that covers an output
 // is a layer surface over everything where the compositor offers the layer shell (the overlay
-// layer, anchored to every edge, ignoring the room others keep, with the keyboard to itself,
-// on the output the compositor chooses), else a full-screen xdg toplevel; any other form is
-// an xdg toplevel, or a layer surface of its size. The compositor sizes it (configure), which
-// is acknowledged here before the owner hears of it.
+// layer, anchored to every edge, ignoring the room others keep, with the keyboard to itself
+// where it takes it), else a full-screen xdg toplevel; any other is an xdg toplevel, or a
+// layer surface of its size. The compositor sizes it (configure), which is acknowledged here
+// before the owner hears of it.
 #pragma once
 
 #include <wayland-client.h>
@@ -28,9 +28,18 @@ class TWaylandShellSurface {
     std::function<void()> Closed;
   };
 
+  // Where a surface goes, and what it takes.
+  struct TPlace {
+    // All of an output, over everything.
+    bool CoversOutput = false;
+    // nullptr: the output the compositor chooses.
+    wl_output* Output = nullptr;
+    bool TakesKeyboard = true;
+  };
+
   // Gives surface its role and commits it without a buffer: the first configure follows.
   // width and height: the size wanted (surface coordinates) where the compositor leaves it to us.
-  TWaylandShellSurface(const TWaylandConnection& connection, wl_surface* surface, bool coversScreen, int width,
+  TWaylandShellSurface(const TWaylandConnection& connection, wl_surface* surface, const TPlace& place, int width,
                        int height, const std::string& title, TEvents events);
   ~TWaylandShellSurface();
   TWaylandShellSurface(const TWaylandShellSurface&) = delete;

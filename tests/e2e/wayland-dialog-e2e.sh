@@ -146,12 +146,29 @@ display_lost_case() {
   grep -qi "display" "$E2E_WORK/stderr" || fail "the message names no display: $(cat "$E2E_WORK/stderr")"
 }
 
+# Without XDG_RUNTIME_DIR GTK cannot reach the compositor the program reached by the socket's
+# full path: one line that says so, or the dialog on X11 where DISPLAY is set.
+without_runtime_folder_case() {
+  start_sway
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  expect_one_line_failure "without XDG_RUNTIME_DIR" env -u XDG_RUNTIME_DIR -u DISPLAY HOME="$E2E_WORK" "$E2E_WORK/glimmerdust" /c
+  grep -q "GTK needs XDG_RUNTIME_DIR, which is not set" "$E2E_WORK/stderr" || fail "the reason is not named: $(cat "$E2E_WORK/stderr")"
+  local sway=$WAYLAND_DISPLAY
+  start_xvfb
+  unset XDG_RUNTIME_DIR
+  WAYLAND_DISPLAY=$sway start_program /c
+  wait_until 20 "the dialog on X11" x11_dialog_shown
+  xdotool key Escape
+  expect_exit 0 "Escape"
+}
+
 case $case_name in
   window) window_case ;;
   same-as-x11) same_as_x11_case ;;
   preview-moves) preview_moves_case ;;
   error-box) error_box_case ;;
   display-lost) display_lost_case ;;
+  without-runtime-folder) without_runtime_folder_case ;;
   *) fail "unknown case $case_name" ;;
 esac
 echo "PASS: $case_name"

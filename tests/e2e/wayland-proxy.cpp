@@ -1,9 +1,16 @@
-// A Wayland compositor without some of its globals, as a program sees it through this proxy:
-// it listens at SOCKET and relays each connection to the compositor at WAYLAND_DISPLAY, file
-// descriptors included, leaving out the registry's announcements of the interfaces named. The
-// program under test then runs as on a compositor that lacks them. Runs until it is killed.
+// A Wayland compositor as a program sees it through this proxy, which listens at SOCKET and
+// relays each connection to the compositor at WAYLAND_DISPLAY, file descriptors included, but
+// for what its options take away:
 //
-// Usage: wayland-hide-globals SOCKET INTERFACE...
+//   --hide INTERFACE   the registry's announcements of that interface are left out
+//   --drop-configure   layer surfaces and xdg surfaces never hear their configure events
+//   --silent           no compositor at all: connections are taken and never answered
+//
+// A line "remove-output N" on standard input tells every program that the Nth output
+// announced (from 1) is gone, as a compositor does when an output is disabled or unplugged,
+// while the compositor itself goes on showing it. Runs until it is killed.
+//
+// Usage: wayland-proxy SOCKET [OPTION...]
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -24,12 +31,20 @@ namespace {
 // The wire: a header of the object's id, then the message's size (upper 16 bits) and opcode.
 constexpr std::uint32_t DisplayId = 1;
 constexpr std::uint32_t GetRegistryOpcode = 1;
+constexpr std::uint32_t BindOpcode = 0;
 constexpr std::uint32_t GlobalOpcode = 0;
+constexpr std::uint32_t GlobalRemoveOpcode = 1;
+constexpr std::uint32_t GetLayerSurfaceOpcode = 0;
+constexpr std::uint32_t GetXdgSurfaceOpcode = 2;
+constexpr std::uint32_t ConfigureOpcode = 0;
 constexpr std::size_t HeaderSize = 8;
 // libwayland sends at most this many descriptors in one go.
 constexpr std::size_t MaxFds = 28;
 
 std::set<std::string> Hidden;
+bool DropConfigure = false;
+// The outputs' global names, in the order the compositor announced them.
+std::vector<std::uint32_t> Outputs;
 
 std::uint32_t WordAt(const std::string& bytes, std::size_t offset) {
   std::uint32_t word = 0;
@@ -49,7 +64,18 @@ struct TRelay {
   TStream Up;    // program to compositor
   TStream Down;  // compositor to program
   std::set<std::uint32_t> Registries;
+  // The program's shells, and the surfaces they gave roles, whose configure events are dropped.
+  std::set<std::uint32_t> Shells;
+  std::set<std::uint32_t> Surfaces;
 };
+
+// A string argument at offset: its length (counting the terminating zero), then its bytes.
+std::string StringAt(const std::string& bytes, std::size_t offset) {
+  const std::uint32_t length = WordAt(bytes, offset);
+  return std::string(bytes.data() + offset + 4, length > 0 ? length - 1 : 0);
+}
+
+std::size_t Padded(std::size_t length) { return (length + 3) & ~std::size_t{3}; }
 
 // Reads what has arrived; false when the sender is gone.
 bool Receive(TStream& stream) {
@@ -120,13 +146,29 @@ bool Relay(TStream& stream, TRelay& relay, bool up) {
     const std::uint32_t opcode = sizeAndOpcode & 0xFFFF;
     if (size < HeaderSize || stream.Bytes.size() - offset < size) break;
     bool pass = true;
+    const std::size_t arguments = offset + HeaderSize;
     if (up && id == DisplayId && opcode == GetRegistryOpcode) {
-      relay.Registries.insert(WordAt(stream.Bytes, offset + HeaderSize));
+      relay.Registries.insert(WordAt(stream.Bytes, arguments));
+    } else if (up && opcode == BindOpcode && relay.Registries.count(id) != 0) {
+      // bind(name, interface, version, id)
+      const std::string interface = StringAt(stream.Bytes, arguments + 4);
+      const std::size_t newId = arguments + 8 + Padded(interface.size() + 1) + 4;
+      if (interface == "zwlr_layer_shell_v1" || interface == "xdg_wm_base")
+        relay.Shells.insert(WordAt(stream.Bytes, newId));
+    } else if (up && relay.Shells.count(id) != 0 &&
+               (opcode == GetLayerSurfaceOpcode || opcode == GetXdgSurfaceOpcode)) {
+      // Either request's first argument is the new surface role's id. (The layer shell has no
+      // request 2, and xdg_wm_base's request 0 is destroy, which has no arguments.)
+      if (size > HeaderSize) relay.Surfaces.insert(WordAt(stream.Bytes, arguments));
     } else if (!up && opcode == GlobalOpcode && relay.Registries.count(id) != 0) {
-      // global(name, interface, version); the interface's length counts its terminating zero.
-      const std::uint32_t length = WordAt(stream.Bytes, offset + HeaderSize + 4);
-      const std::string interface(stream.Bytes.data() + offset + HeaderSize + 8, length > 0 ? length - 1 : 0);
+      // global(name, interface, version)
+      const std::uint32_t name = WordAt(stream.Bytes, arguments);
+      const std::string interface = StringAt(stream.Bytes, arguments + 4);
       pass = Hidden.count(interface) == 0;
+      if (interface == "wl_output" && std::find(Outputs.begin(), Outputs.end(), name) == Outputs.end())
+        Outputs.push_back(name);
+    } else if (!up && DropConfigure && opcode == ConfigureOpcode && relay.Surfaces.count(id) != 0) {
+      pass = false;
     }
     if (pass) out.append(stream.Bytes, offset, size);
     offset += size;
@@ -162,6 +204,28 @@ int ConnectUpstream() {
   return -1;
 }
 
+// Tells every program that a global is gone.
+void RemoveGlobal(std::list<TRelay>& relays, std::uint32_t name) {
+  for (TRelay& relay : relays) {
+    for (const std::uint32_t registry : relay.Registries) {
+      const std::uint32_t message[3] = {registry, (12u << 16) | GlobalRemoveOpcode, name};
+      Send(relay.Down, std::string(reinterpret_cast<const char*>(message), sizeof(message)));
+    }
+  }
+}
+
+// A command from standard input; false at its end.
+bool Command(std::list<TRelay>& relays) {
+  std::string line;
+  char c = 0;
+  while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') line += c;
+  if (line.empty()) return c == '\n';
+  unsigned index = 0;
+  if (std::sscanf(line.c_str(), "remove-output %u", &index) == 1 && index >= 1 && index <= Outputs.size())
+    RemoveGlobal(relays, Outputs[index - 1]);
+  return true;
+}
+
 void Close(TRelay& relay) {
   close(relay.Up.From);
   close(relay.Down.From);
@@ -172,21 +236,34 @@ void Close(TRelay& relay) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: wayland-hide-globals SOCKET INTERFACE...\n");
+  bool silent = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--hide" && i + 1 < argc) Hidden.insert(argv[++i]);
+    else if (option == "--drop-configure") DropConfigure = true;
+    else if (option == "--silent") silent = true;
+    else argc = 0;
+  }
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: wayland-proxy SOCKET [--hide INTERFACE]... [--drop-configure] [--silent]\n");
     return 2;
   }
-  for (int i = 2; i < argc; ++i) Hidden.insert(argv[i]);
   const int listener = Listen(argv[1]);
+  if (silent) {
+    // Takes every connection and keeps it, unanswered.
+    for (;;) accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  }
   std::list<TRelay> relays;
+  bool commands = true;
   for (;;) {
-    std::vector<pollfd> watched{{listener, POLLIN, 0}};
+    std::vector<pollfd> watched{{listener, POLLIN, 0}, {commands ? STDIN_FILENO : -1, POLLIN, 0}};
     for (TRelay& relay : relays) {
       watched.push_back({relay.Up.From, POLLIN, 0});
       watched.push_back({relay.Down.From, POLLIN, 0});
     }
     if (poll(watched.data(), watched.size(), -1) < 0) continue;
-    std::size_t index = 1;
+    if ((watched[1].revents & (POLLIN | POLLHUP)) != 0) commands = Command(relays);
+    std::size_t index = 2;
     for (auto relay = relays.begin(); relay != relays.end(); index += 2) {
       const bool upReady = (watched[index].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
       const bool downReady = (watched[index + 1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
