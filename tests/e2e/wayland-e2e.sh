@@ -173,13 +173,15 @@ light_start() {
   expect_nothing_left
 }
 
-# Where the compositor has no layer shell, a full-screen window covers the output all the same.
+# Where the compositor has no layer shell, full-screen windows cover the outputs all the same:
+# the animation on one, a cover on the other.
 without_layer_shell() {
-  start_sway
+  start_sway_with_outputs 2
   hide_globals zwlr_layer_shell_v1
   start_wayland_saver
-  expect_red_discs 8 sway_screenshot
-  sway_tree | grep -q '"app_id": "glimmerdust"' || fail "no window of the saver's in sway's tree"
+  expect_red_discs 8 output_shot HEADLESS-1
+  black_output HEADLESS-2 || fail "the second output is not black"
+  [[ $(sway_tree | grep -c '"app_id": "glimmerdust"') == 2 ]] || fail "not two windows of the saver's in sway's tree"
   sway_key a
   expect_exit 0 "a key"
 }
