@@ -1,7 +1,6 @@
 #include "platform/wayland/WaylandFormPeer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,12 +9,10 @@
 #include "platform/Application.h"
 #include "platform/ExtCtrls.h"
 #include "platform/SysUtils.h"
+#include "platform/wayland/SurfaceScale.h"
 #include "platform/wayland/WaylandBackend.h"
 
 namespace {
-
-// Surface coordinates for a side of pixels at scale, rounded up.
-int SurfaceLength(int pixels, int scale) { return (std::max(pixels, 1) + scale - 1) / scale; }
 
 // Where image shows its bitmap on its form.
 TRect DrawnArea(TImage& image) {
@@ -230,12 +227,11 @@ void TWaylandFormPeer::InputPointerDown(wl_surface* surface, TMouseButton button
 }
 
 TImage* TWaylandFormPeer::ImageUnder(double x, double y, int& imageX, int& imageY) const {
-  const int formX = static_cast<int>(std::floor(x * FScale));
-  const int formY = static_cast<int>(std::floor(y * FScale));
-  TImage* image = ImageAt(formX, formY);
+  const TPoint pixel = PixelAt(x, y, FScale);
+  TImage* image = ImageAt(pixel.X, pixel.Y);
   if (image != nullptr) {
-    imageX = formX - image->Left();
-    imageY = formY - image->Top();
+    imageX = pixel.X - image->Left();
+    imageY = pixel.Y - image->Top();
   }
   return image;
 }
@@ -244,13 +240,12 @@ TImage* TWaylandFormPeer::ImageUnder(double x, double y, int& imageX, int& image
 // in for it (a full-screen surface usually goes there), so that its first buffers are sharp.
 int TWaylandFormPeer::ScaleNow() const {
   const TWaylandConnection& connection = FBackend.Connection();
-  if (connection.CompositorVersion() < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) return 1;
-  int scale = 0;
+  std::vector<int> entered;
   for (const wl_output* output : FOutputs) {
-    if (const TWaylandOutput* known = connection.FindOutput(output)) scale = std::max(scale, known->Scale());
+    if (const TWaylandOutput* known = connection.FindOutput(output)) entered.push_back(known->Scale());
   }
-  if (scale == 0 && !connection.Outputs().empty()) scale = connection.Outputs().front()->Scale();
-  return std::max(scale, 1);
+  return BufferScale(entered, connection.Outputs().empty() ? 0 : connection.Outputs().front()->Scale(),
+                     connection.CompositorVersion() >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION);
 }
 
 void TWaylandFormPeer::OutputsChanged() {

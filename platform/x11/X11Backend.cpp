@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/SysUtils.h"
 #include "platform/x11/X11Display.h"
+#include "platform/x11/X11EventSource.h"
 #include "platform/x11/X11FormPeer.h"
 #include "platform/x11/X11ImagePeer.h"
 #include "platform/x11/X11PixelStore.h"
@@ -23,31 +24,6 @@ namespace {
 // A window may go at any moment (a host destroys its window, and ours with it): what is still
 // sent to it fails, and that must never end the program.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-// GLib watches the connection; Xlib may also hold events it has read already.
-struct TEventSource {
-  GSource Source;
-  GPollFD Poll;
-  TX11Backend* Backend;
-};
-
-gboolean PrepareEvents(GSource* source, gint* timeout) {
-  *timeout = -1;
-  // XPending also sends what is still buffered, before the loop may sleep.
-  return XPending(reinterpret_cast<TEventSource*>(source)->Backend->XDisplay()) > 0;
-}
-
-gboolean CheckEvents(GSource* source) {
-  auto* events = reinterpret_cast<TEventSource*>(source);
-  return (events->Poll.revents & G_IO_IN) != 0 && XPending(events->Backend->XDisplay()) > 0;
-}
-
-gboolean DispatchEvents(GSource* source, GSourceFunc, gpointer) {
-  reinterpret_cast<TEventSource*>(source)->Backend->DispatchPending();
-  return G_SOURCE_CONTINUE;
-}
-
-GSourceFuncs EventFuncs = {PrepareEvents, CheckEvents, DispatchEvents, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -98,14 +74,7 @@ void TX11Backend::Initialize() {
                   ? DefaultColormap(FDisplay, screen)
                   : XCreateColormap(FDisplay, RootWindow(FDisplay, screen), FVisual, AllocNone);
 
-  FEventSource = g_source_new(&EventFuncs, sizeof(TEventSource));
-  auto* events = reinterpret_cast<TEventSource*>(FEventSource);
-  events->Backend = this;
-  events->Poll.fd = ConnectionNumber(FDisplay);
-  events->Poll.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
-  g_source_add_poll(FEventSource, &events->Poll);
-  g_source_set_can_recurse(FEventSource, TRUE);
-  g_source_attach(FEventSource, nullptr);
+  FEventSource = WatchX11Connection(FDisplay, [this] { DispatchPending(); });
 
   WatchTerminateSignals();
 

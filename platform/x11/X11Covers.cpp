@@ -57,14 +57,9 @@ void TX11Covers::HandleEvent(const XEvent& event) {
       if (MouseButtonOf(event.xbutton.button, button)) FForm.InputCoverMouseDown(button, ShiftStateOf(event.xbutton.state));
       break;
     }
-    case MotionNotify: {
-      // Motion that queued up while the program was busy is one notification, the latest.
-      XEvent latest = event;
-      while (XCheckTypedWindowEvent(FDisplay, event.xmotion.window, MotionNotify, &latest)) {
-      }
-      FForm.InputCoverMouseMove(ShiftStateOf(latest.xmotion.state));
+    case MotionNotify:
+      FForm.InputCoverMouseMove(ShiftStateOf(LatestMotion(FDisplay, event).state));
       break;
-    }
     case KeyPress:
       FForm.InputKey(VirtualKeyOf(FDisplay, event.xkey), ShiftStateOf(event.xkey.state));
       break;

@@ -101,11 +101,8 @@ void TX11ImagePeer::HandleEvent(const XEvent& event) {
       break;
     }
     case MotionNotify: {
-      // Motion that queued up while the program was busy is one notification, the latest.
-      XEvent latest = event;
-      while (XCheckTypedWindowEvent(FDisplay, FWindow, MotionNotify, &latest)) {
-      }
-      FImage.InputMouseMove(ShiftStateOf(latest.xmotion.state), latest.xmotion.x, latest.xmotion.y);
+      const XMotionEvent latest = LatestMotion(FDisplay, event);
+      FImage.InputMouseMove(ShiftStateOf(latest.state), latest.x, latest.y);
       break;
     }
     case KeyPress:

@@ -112,3 +112,10 @@ bool MouseButtonOf(unsigned xbutton, TMouseButton& button) {
     default: return false;
   }
 }
+
+XMotionEvent LatestMotion(Display* display, const XEvent& event) {
+  XEvent latest = event;
+  while (XCheckTypedWindowEvent(display, event.xmotion.window, MotionNotify, &latest)) {
+  }
+  return latest.xmotion;
+}

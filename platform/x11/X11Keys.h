@@ -15,3 +15,6 @@ TShiftState ShiftStateOf(unsigned state);
 // The core's button for an X button number; false for the wheel and side buttons, which are no
 // clicks.
 bool MouseButtonOf(unsigned xbutton, TMouseButton& button);
+// The latest of the motion events queued for event's window, event itself when it is: motion
+// that queued up while the program was busy is one notification.
+XMotionEvent LatestMotion(Display* display, const XEvent& event);

@@ -300,6 +300,8 @@ memory() { awk -v field="$1:" '$1 == field {print $2}' "/proc/$PROGRAM_PID/statu
 scale_changes() {
   start_sway "output HEADLESS-1 mode 3840x2160 scale 2"
   start_wayland_saver
+  # Both buffers drawn into at least once.
+  sleep 1
   local started peak scale
   started=$(memory VmRSS)
   peak=$(memory VmHWM)
