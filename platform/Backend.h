@@ -1,4 +1,5 @@
-// The interface between the UI layer's portable core and its backends (headless, GTK, Win32).
+// The interface between the UI layer's portable core and its backends (headless, X11, Wayland,
+// the GTK module, Win32).
 // Only the core and the backends include it; the build refuses it anywhere else.
 //
 // The core keeps all state and makes every decision. A backend shows that state and reports

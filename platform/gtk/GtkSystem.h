@@ -1,5 +1,5 @@
 // What the GTK backend asks GDK of the screen and of other programs' windows; the plain Xlib
-// calls both Linux backends share are in platform/x11/X11Windows.h.
+// calls the X11 backend shares with this module are in platform/x11/X11Windows.h.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,4 +1,4 @@
-// Opening the display named by DISPLAY, for both Linux backends.
+// Opening the display named by DISPLAY, for the X11 backend and the GTK module on X11.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -1,6 +1,7 @@
-// The Xlib calls both Linux backends make on windows that are not theirs (a host's, the one
-// that was active), and on the connection itself. Every call on another program's window id
-// runs inside an error trap: a stale id is an answer, never the end of the program.
+// The Xlib calls the X11 backend and the GTK module on X11 make on windows that are not theirs
+// (a host's, the one that was active), and on the connection itself. Every call on another
+// program's window id runs inside an error trap: a stale id is an answer, never the end of the
+// program.
 #pragma once
 
 #include <X11/Xlib.h>
