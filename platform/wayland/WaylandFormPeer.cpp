@@ -51,6 +51,7 @@ void TWaylandFormPeer::Show() {
                                                   SurfaceLength(FForm.Width(), FScale),
                                                   SurfaceLength(FForm.Height(), FScale), FForm.Caption(),
                                                   std::move(events));
+  FBackend.Connection().Activation().Activate(FSurface);
 }
 
 void TWaylandFormPeer::Hide() {
