@@ -2,6 +2,7 @@
 
 #include <glib.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,13 @@ pid_t EndRunning() {
   return running;
 }
 
+// The new process keeps a terminal or file for its messages, but no pipe: whoever reads the
+// command's output would wait for its end as long as the session lasts.
+bool ErrorsToAPipe() {
+  struct stat status {};
+  return fstat(STDERR_FILENO, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
 void NewSession(gpointer) { setsid(); }
 
 }  // namespace
@@ -65,9 +73,9 @@ int EnableAutostart(unsigned seconds) {
   gchar* argv[] = {const_cast<gchar*>(self.c_str()), const_cast<gchar*>(time.c_str()), nullptr};
   GPid pid = 0;
   GError* failure = nullptr;
-  if (!g_spawn_async(nullptr, argv, nullptr,
-                     static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL), NewSession,
-                     nullptr, &pid, &failure)) {
+  int flags = G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_STDIN_FROM_DEV_NULL | G_SPAWN_STDOUT_TO_DEV_NULL;
+  if (ErrorsToAPipe()) flags |= G_SPAWN_STDERR_TO_DEV_NULL;
+  if (!g_spawn_async(nullptr, argv, nullptr, static_cast<GSpawnFlags>(flags), NewSession, nullptr, &pid, &failure)) {
     Say("Cannot start " + self + ": " + failure->message);
     g_error_free(failure);
     return 1;
