@@ -7,7 +7,8 @@
 #   sway-cycle             headless sway 1.7 (org_kde_kwin_idle): idle, a key, idle again
 #   sway-inhibitor         a window's idle inhibitor keeps the saver away until it goes
 #   mutter-cycle           headless mutter (GNOME's idle monitor): the same, the keys through mutter's
-#                          remote-desktop API; the saver has the keyboard though no input started it
+#                          remote-desktop API; the saver takes the keyboard from the window that had it,
+#                          though no input started the saver
 #   mutter-inhibition      an inhibition kept by the session manager holds the saver back
 #   kwin-cycle             headless KWin (ext-idle-notify-v1): the saver starts and SIGTERM ends both
 #   x11-cycle              Xvfb (IDLETIME): idle, a key (xdotool), idle again; SIGTERM ends both
@@ -172,13 +173,32 @@ bus_name_owned() {
     --method org.freedesktop.DBus.NameHasOwner "$1" | grep -q true
 }
 
+# start_mutter_keyboard: a keyboard on mutter (mutter-key), there from now on; mutter_key_a
+# presses a on it.
+start_mutter_keyboard() {
+  mkfifo "$E2E_WORK/keys"
+  # Open for both first: neither end then waits for the other.
+  exec 9<>"$E2E_WORK/keys"
+  # Not through background: a job's own input there would be /dev/null.
+  "$MUTTER_KEY" <"$E2E_WORK/keys" >"$E2E_WORK/keys.out" &
+  HELPER_PIDS+=($!)
+  wait_until 10 "mutter's keyboard" grep -q ready "$E2E_WORK/keys.out"
+}
+
+mutter_key_a() { echo 0x61 >&9; }
+
 # The saver's window has mapped on mutter once its surface got a buffer: the saver then drew
 # frames for a while. mutter shows nothing a test could read, so this waits a little.
 mutter_saver_shown() { sleep 1.5; }
-mutter_key_a() { "$MUTTER_KEY" 0x61; }
 
 mutter_cycle() {
   start_mutter
+  start_mutter_keyboard
+  # The user worked in a window before going away: it has the keyboard and the last input.
+  background "$FULLSCREEN_WINDOW" 00FF00
+  sleep 1
+  # The idle time counts from this key.
+  mutter_key_a
   start_idle 2
   expect_watching org.gnome.Mutter.IdleMonitor
   expect_cycle mutter_saver_shown mutter_key_a
@@ -213,7 +233,7 @@ start_kwin() {
   chmod 700 "$E2E_WORK/kwin-runtime"
   cp "$(command -v kwin_wayland)" "$E2E_WORK/kwin-bin/kwin_wayland"
   XDG_RUNTIME_DIR=$E2E_WORK/kwin-runtime HOME=$E2E_WORK/kwin-runtime QT_QPA_PLATFORM=offscreen \
-    background dbus-run-session -- "$E2E_WORK/kwin-bin/kwin_wayland" --virtual --no-lockscreen \
+    background "$E2E_WORK/kwin-bin/kwin_wayland" --virtual --no-lockscreen \
     --no-global-shortcuts --no-kactivities --socket kwin-e2e --width 1280 --height 720 >"$E2E_WORK/kwin.log" 2>&1
   wait_until 30 "KWin's socket" test -S "$E2E_WORK/kwin-runtime/kwin-e2e"
   WAYLAND_DISPLAY=$E2E_WORK/kwin-runtime/kwin-e2e

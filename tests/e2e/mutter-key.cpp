@@ -1,11 +1,14 @@
-// Presses and releases keys on a headless mutter through its remote-desktop API on the session
-// bus, as a remote-desktop client does: input that mutter takes as the user's own.
-//
-//   mutter-key KEYSYM...   (X keysyms, as numbers: 0x61 is a)
+// A keyboard on a headless mutter through its remote-desktop API on the session bus, as a
+// remote-desktop client has one: input that mutter takes as the user's own. The keyboard is
+// there from the start, as on a desktop; each line on standard input is a key to press and
+// release (an X keysym as a number: 0x61 is a). It says "ready" when the keyboard is there
+// and "sent" after each key; it ends at the end of its input.
 #include <gio/gio.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
+#include <string>
 
 namespace {
 
@@ -23,11 +26,7 @@ GVariant* Call(GDBusConnection* bus, const char* path, const char* interface, co
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: mutter-key KEYSYM...\n");
-    return 2;
-  }
+int main() {
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (bus == nullptr) {
     std::fprintf(stderr, "mutter-key: no session bus\n");
@@ -39,10 +38,19 @@ int main(int argc, char** argv) {
   g_variant_get(created, "(&o)", &session);
   const char* interface = "org.gnome.Mutter.RemoteDesktop.Session";
   g_variant_unref(Call(bus, session, interface, "Start", nullptr));
-  for (int i = 1; i < argc; ++i) {
-    const auto keysym = static_cast<guint32>(std::strtoul(argv[i], nullptr, 0));
+  // mutter makes the keyboard at its first key, and loses that key: a Shift brings it in.
+  const guint32 shift = 0xffe1;
+  g_variant_unref(Call(bus, session, interface, "NotifyKeyboardKeysym", g_variant_new("(ub)", shift, TRUE)));
+  g_variant_unref(Call(bus, session, interface, "NotifyKeyboardKeysym", g_variant_new("(ub)", shift, FALSE)));
+  std::printf("ready\n");
+  std::fflush(stdout);
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    const auto keysym = static_cast<guint32>(std::strtoul(line.c_str(), nullptr, 0));
     g_variant_unref(Call(bus, session, interface, "NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, TRUE)));
     g_variant_unref(Call(bus, session, interface, "NotifyKeyboardKeysym", g_variant_new("(ub)", keysym, FALSE)));
+    std::printf("sent\n");
+    std::fflush(stdout);
   }
   g_variant_unref(Call(bus, session, interface, "Stop", nullptr));
   g_variant_unref(created);
