@@ -6,6 +6,7 @@
 # Usage: idle-e2e.sh CASE IDLE PROGRAM FULLSCREEN_WINDOW MUTTER_KEY SESSION_MANAGER BUS_INHIBITOR
 #   sway-cycle             headless sway 1.7 (org_kde_kwin_idle): idle, a key, idle again
 #   sway-inhibitor         a window's idle inhibitor keeps the saver away until it goes
+#   sway-lost              the compositor goes: it ends quietly
 #   mutter-cycle           headless mutter (GNOME's idle monitor): the same, the keys through mutter's
 #                          remote-desktop API; the saver takes the keyboard from the window that had it,
 #                          though no input started the saver
@@ -149,6 +150,15 @@ sway_inhibitor() {
   expect_no_saver_for 5 "a window inhibits idling"
   kill "$window"
   wait_until 10 "the saver to start once the inhibitor went" saver_running
+}
+
+sway_lost() {
+  start_sway
+  start_idle 2
+  expect_watching org_kde_kwin_idle
+  stop_sway
+  expect_exit 0 "the session's end ends it quietly"
+  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "it said more than its start line: $(cat "$E2E_WORK/stderr")"
 }
 
 # --- mutter ---
