@@ -28,9 +28,6 @@ class TIdleHost {
 
   void Start(unsigned seconds);
 
-  // Whether the last idle period was held back by an inhibition.
-  bool HeldBack() const { return FHeldBack; }
-
  private:
   void Idle();
   void Active();
@@ -42,5 +39,6 @@ class TIdleHost {
   TSaver& FSaver;
   const std::vector<TInhibitor*> FInhibitors;
   const THooks FHooks;
+  // The idle period now was held back by an inhibition.
   bool FHeldBack = false;
 };

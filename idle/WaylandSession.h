@@ -5,6 +5,8 @@
 
 #include <wayland-client.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/sync.h>
 
+#include <cstdint>
+
 #include "idle/IdleSource.h"
 
 class TX11IdleSource : public TIdleSource {

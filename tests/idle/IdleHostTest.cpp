@@ -118,7 +118,6 @@ TEST_F(IdleHost, AnInhibitionHoldsThePeriodBackUntilItEnds) {
   Inhibitor.Holds = true;
   Source.Events.Idle();
   EXPECT_EQ(Saver.Starts, 0);
-  EXPECT_TRUE(Host.HeldBack());
   // Still idle when it ends: a whole period from now, then the saver.
   Inhibitor.Release();
   EXPECT_EQ(Source.Restarts, 1);
