@@ -83,12 +83,14 @@ expect_no_saver_for() {
   expect_running "it waits"
 }
 
-# expect_cycle START_SHOWN KEY: idle for 2 s starts the saver (not sooner than 1 s); KEY ends
-# it; the next 2 s start it again. START_SHOWN: waits until the saver shows.
+# expect_cycle START_SHOWN KEY: KEY, then 2 s without input start the saver (not sooner than
+# 1 s); KEY ends it; the next 2 s start it again. START_SHOWN: waits until the saver shows.
 expect_cycle() {
   local shown=$1 key=$2
+  # The idle time counts from this input, however long starting took.
+  $key
   sleep 1
-  no_saver || fail "the saver started before 2 s without input"
+  no_saver || fail "the saver started sooner than 2 s after the last input"
   wait_until 10 "the saver to start after 2 s without input" saver_running
   wait_until 20 "the saver to show" "$shown"
   local first
@@ -207,7 +209,6 @@ mutter_cycle() {
   # The user worked in a window before going away: it has the keyboard and the last input.
   background "$FULLSCREEN_WINDOW" 00FF00
   sleep 1
-  # The idle time counts from this key.
   mutter_key_a
   start_idle 2
   expect_watching org.gnome.Mutter.IdleMonitor
@@ -267,6 +268,8 @@ x11_key_a() { xdotool key a; }
 
 x11_cycle() {
   start_xvfb
+  # The server counts idle time from its own start: input, so that the saver waits.
+  x11_key_a
   start_idle 2
   expect_watching "the X server's IDLETIME"
   expect_cycle program_window_shown x11_key_a
@@ -275,6 +278,7 @@ x11_cycle() {
 
 x11_heartbeats() {
   start_xvfb
+  xset s reset
   start_idle 2
   expect_watching "the X server's IDLETIME"
   # A video player's way of keeping the screen on: XResetScreenSaver every second.
@@ -363,6 +367,8 @@ x11_inhibit() {
   start_idle 2
   expect_watching "the X server's IDLETIME"
   wait_until 10 "glimmerdust-idle to serve org.freedesktop.ScreenSaver" bus_name_owned org.freedesktop.ScreenSaver
+  # The server counts idle time from its own start: input, so that the saver waits.
+  x11_key_a
   background "$BUS_INHIBITOR" >"$E2E_WORK/inhibitor.out"
   local inhibitor=${HELPER_PIDS[-1]}
   wait_until 10 "the inhibition" grep -q inhibited "$E2E_WORK/inhibitor.out"
