@@ -74,7 +74,7 @@ int RunIdleWatch(unsigned seconds) {
   }
 
   // The session's parts; any may be missing.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  GDBusConnection* bus = OpenSessionBus();
   const std::unique_ptr<TWaylandSession> wayland = TWaylandSession::Open();
   // XScreenSaver can only run on an X11 session's own server.
   const std::unique_ptr<TX11Session> x11 = wayland == nullptr ? TX11Session::Open() : nullptr;
@@ -145,6 +145,8 @@ int RunIdleWatch(unsigned seconds) {
   g_main_loop_run(end.Loop);
 
   saver.Stop();
+  // The display may be gone too: what is left to undo there is not worth a word.
+  if (x11 != nullptr) x11->Detach();
   if (closed != 0) g_signal_handler_disconnect(bus, closed);
   g_main_loop_unref(end.Loop);
   if (end.Signal != 0) {

@@ -28,8 +28,15 @@ std::unique_ptr<TX11Session> TX11Session::Open() {
 }
 
 TX11Session::~TX11Session() {
-  if (FWatch != 0) g_source_remove(FWatch);
+  Detach();
   XCloseDisplay(FDisplay);
+}
+
+void TX11Session::Detach() {
+  if (FWatch != 0) g_source_remove(FWatch);
+  FWatch = 0;
+  FHandle = nullptr;
+  ConnectionLost = nullptr;
 }
 
 void TX11Session::Attach(std::function<void(const XEvent&)> handle, std::function<void()> lost) {

@@ -20,6 +20,8 @@ class TX11Session {
   // Reads events on GLib's default loop from now on, each to handle; lost when the server goes
   // away (Xlib then lets the program do nothing but end: lost must not return).
   void Attach(std::function<void(const XEvent&)> handle, std::function<void()> lost);
+  // Reads no more events; a lost server from now on just ends the program, quietly.
+  void Detach();
 
   // Whether XScreenSaver runs on this display: it marks its windows with its version.
   bool XScreenSaverRuns() const;

@@ -111,6 +111,8 @@ expect_sigterm_ends_both() {
   kill -TERM "$PROGRAM_PID"
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM ends it by the signal"
   process_gone "$saver" || fail "the saver $saver outlived it"
+  # Nor a session bus started for it, or anything else.
+  expect_nothing_left
 }
 
 # process_gone PID: it ended (a zombie that nobody reaps, once its parent left, counts).
