@@ -58,6 +58,17 @@ std::unique_ptr<TIdleSource> MakeSource(TIdleSourceKind kind, TWaylandSession* w
   return nullptr;
 }
 
+TSessionOffer Offer(const TWaylandSession* wayland, GDBusConnection* bus, const TX11Session* x11) {
+  TSessionOffer offer;
+  offer.Wayland = wayland != nullptr;
+  offer.WaylandSeat = wayland != nullptr && wayland->Seat() != nullptr;
+  offer.ExtIdleNotifier = wayland != nullptr && wayland->ExtIdleNotifier() != nullptr;
+  offer.KdeIdle = wayland != nullptr && wayland->KdeIdle() != nullptr;
+  offer.MutterIdleMonitor = bus != nullptr && BusNameHasOwner(bus, TMutterIdleSource::BusName);
+  offer.X11 = x11 != nullptr && TX11IdleSource::Offered(x11->XDisplay());
+  return offer;
+}
+
 }  // namespace
 
 int RunIdleWatch(unsigned seconds) {
@@ -73,29 +84,21 @@ int RunIdleWatch(unsigned seconds) {
     return 0;
   }
 
-  // The session's parts; any may be missing.
-  GDBusConnection* bus = OpenSessionBus();
+  // The session's parts; any may be missing. The bus goes last, after all that uses it.
+  const std::unique_ptr<GDBusConnection, decltype(&g_object_unref)> busConnection(OpenSessionBus(), g_object_unref);
+  GDBusConnection* bus = busConnection.get();
   const std::unique_ptr<TWaylandSession> wayland = TWaylandSession::Open();
   // XScreenSaver can only run on an X11 session's own server.
   const std::unique_ptr<TX11Session> x11 = wayland == nullptr ? TX11Session::Open() : nullptr;
 
-  TSessionOffer offer;
-  offer.Wayland = wayland != nullptr;
-  offer.WaylandSeat = wayland != nullptr && wayland->Seat() != nullptr;
-  offer.ExtIdleNotifier = wayland != nullptr && wayland->ExtIdleNotifier() != nullptr;
-  offer.KdeIdle = wayland != nullptr && wayland->KdeIdle() != nullptr;
-  offer.MutterIdleMonitor = bus != nullptr && BusNameHasOwner(bus, TMutterIdleSource::BusName);
-  offer.X11 = x11 != nullptr && TX11IdleSource::Offered(x11->XDisplay());
-  const TIdleSourceChoice choice = ChooseIdleSource(offer);
+  const TIdleSourceChoice choice = ChooseIdleSource(Offer(wayland.get(), bus, x11.get()));
   if (choice.Kind == TIdleSourceKind::NoSource) {
     Say("cannot watch the idle time: " + choice.Reason);
-    if (bus != nullptr) g_object_unref(bus);
     return 1;
   }
   const std::string other = OtherScreenSaverHost(bus, x11.get());
   if (!other.empty()) {
     Say(other);
-    if (bus != nullptr) g_object_unref(bus);
     return 0;
   }
 
