@@ -21,6 +21,7 @@
 #   x11-inhibit            org.freedesktop.ScreenSaver.Inhibit holds the saver back until the caller
 #                          leaves the bus
 #   x11-enable-disable     --enable writes the autostart entry and starts it; --disable undoes both
+#   bad-arguments          a wrong command line: one line, status 2, nothing started
 set -euo pipefail
 
 case_name=${1:?case}
@@ -412,6 +413,20 @@ x11_enable_disable() {
   said=$(idle_environment "$E2E_WORK/glimmerdust-idle" --disable 2>>"$E2E_WORK/stderr") || fail "a second --disable failed"
   [[ $said == "glimmerdust-idle: was not enabled: no $entry" ]] || fail "a second --disable said: $said"
   PROGRAM_PID=""
+}
+
+bad_arguments() {
+  make_workdir
+  local arguments status said
+  for arguments in "0" "--enable 0" "five" "--frobnicate" "5 6" "--disable 5"; do
+    status=0
+    # shellcheck disable=SC2086  # each case is words
+    said=$(unset DISPLAY WAYLAND_DISPLAY && idle_environment "$IDLE" $arguments 2>&1) || status=$?
+    [[ $status == 2 ]] || fail "glimmerdust-idle $arguments: status $status, not 2"
+    [[ $said == "glimmerdust-idle: "* && $(wc -l <<<"$said") == 1 ]] ||
+      fail "glimmerdust-idle $arguments said more or other than one line: $said"
+  done
+  [[ ! -e $E2E_WORK/config ]] || fail "a wrong --enable wrote something"
 }
 
 "${case_name//-/_}"
