@@ -6,7 +6,7 @@
 #
 #   bench/idle-wait.sh mutter|x11 GLIMMERDUST_IDLE [SECONDS]   (600 unless given)
 set -euo pipefail
-BENCH=idle-wait
+BENCH="idle-wait"
 source "$(dirname "$0")/cpu-lib.sh"
 kind=${1:?mutter or x11}
 idle=$(realpath "${2:?glimmerdust-idle}")
@@ -39,7 +39,8 @@ case $kind in
     Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     pids+=($!)
     wait_for test -s "$work/display"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY
     ;;
   *) echo "$BENCH: mutter or x11, not $kind" >&2; exit 2 ;;

@@ -49,13 +49,18 @@ trap idle_cleanup EXIT
 # start_idle ARGS...: a private copy of glimmerdust-idle beside one of the saver, with a home,
 # settings and runtime folder of its own, in the background (PROGRAM_PID).
 start_idle() {
-  make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  cp "$IDLE" "$E2E_WORK/glimmerdust-idle"
-  mkdir -p -m 700 "$E2E_WORK/runtime"
+  copy_idle
   # env runs it in the background job's own process: PROGRAM_PID is glimmerdust-idle's.
   idle_environment "$E2E_WORK/glimmerdust-idle" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
+}
+
+# copy_idle: the private copies of glimmerdust-idle and the saver, and the runtime folder.
+copy_idle() {
+  make_workdir
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  cp "$IDLE" "$E2E_WORK/glimmerdust-idle"
+  mkdir -m 700 "$E2E_WORK/runtime"
 }
 
 # idle_environment COMMAND...: runs COMMAND with the private folders start_idle gives.
@@ -285,8 +290,7 @@ x11_heartbeats() {
   start_idle 2
   expect_watching "the X server's IDLETIME"
   # A video player's way of keeping the screen on: XResetScreenSaver every second.
-  local beat
-  for beat in 1 2 3 4 5; do
+  for _ in 1 2 3 4 5; do
     xset s reset
     sleep 0.8
     no_saver || fail "the saver started though an application reset the screen saver"
@@ -385,10 +389,7 @@ x11_inhibit() {
 
 x11_enable_disable() {
   start_xvfb
-  make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
-  cp "$IDLE" "$E2E_WORK/glimmerdust-idle"
-  mkdir -p -m 700 "$E2E_WORK/runtime"
+  copy_idle
   local entry=$E2E_WORK/config/autostart/glimmerdust-idle.desktop said
   said=$(idle_environment "$E2E_WORK/glimmerdust-idle" --enable 2 2>"$E2E_WORK/stderr") || fail "--enable failed: $said"
   note "$said"
