@@ -12,6 +12,7 @@
 #                          though no input started the saver
 #   mutter-inhibition      an inhibition kept by the session manager holds the saver back
 #   kwin-cycle             headless KWin (ext-idle-notify-v1): the saver starts and SIGTERM ends both
+#   kwin-inhibitor         a window's idle inhibitor keeps the saver away until it goes
 #   x11-cycle              Xvfb (IDLETIME): idle, a key (xdotool), idle again; SIGTERM ends both
 #   x11-heartbeats         XResetScreenSaver from an application counts as input
 #   x11-saver-fails        a saver that cannot run is reported once for its idle period
@@ -152,11 +153,17 @@ sway_green_shown() {
 
 sway_inhibitor() {
   start_sway
+  expect_window_inhibits org_kde_kwin_idle sway_green_shown
+}
+
+# expect_window_inhibits SOURCE SHOWN: a full-screen window that inhibits idling (SHOWN waits
+# until it shows) keeps the saver away; once it goes, the saver starts.
+expect_window_inhibits() {
   background "$FULLSCREEN_WINDOW" 00FF00 --inhibit-idle
   local window=${HELPER_PIDS[-1]}
-  wait_until 20 "the inhibiting window to show" sway_green_shown
+  wait_until 20 "the inhibiting window to show" "$2"
   start_idle 2
-  expect_watching org_kde_kwin_idle
+  expect_watching "$1"
   expect_no_saver_for 5 "a window inhibits idling"
   kill "$window"
   wait_until 10 "the saver to start once the inhibitor went" saver_running
@@ -258,6 +265,14 @@ start_kwin() {
   WAYLAND_DISPLAY=$E2E_WORK/kwin-runtime/kwin-e2e
   export WAYLAND_DISPLAY
   unset DISPLAY
+}
+
+# KWin shows nothing a test could read: the window has shown once it had a moment.
+kwin_window_shown() { sleep 1.5; }
+
+kwin_inhibitor() {
+  start_kwin
+  expect_window_inhibits ext-idle-notify-v1 kwin_window_shown
 }
 
 kwin_cycle() {
