@@ -1,6 +1,7 @@
-# Installing on Linux: the program, its icon, the launcher that screen-saver hosts run, the entry
-# by which xfce4-screensaver and mate-screensaver list it, XScreenSaver's description of it, the
-# menu entry for its settings, and its manual page and documents.
+# Installing on Linux: the program and glimmerdust-idle beside it, its icon, the launcher that
+# screen-saver hosts run, the entry by which xfce4-screensaver and mate-screensaver list it,
+# XScreenSaver's description of it, the menu entry for its settings, and the manual pages and
+# documents.
 # Each user's settings live in that user's own config folder, never beside the installed
 # program. The Debian package (cmake/Package.cmake) holds whatever these rules install.
 if(WIN32 OR NOT TARGET glimmerdust)
@@ -36,7 +37,7 @@ else()
                  "gives one; the package, under /usr, has it)")
 endif()
 
-install(TARGETS glimmerdust RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS glimmerdust glimmerdust-idle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The GTK module, in the private folder the program's run path names.
 install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${GLIMMERDUST_MODULE_INSTALL_DIR})
 install(DIRECTORY ${GLIMMERDUST_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -5,12 +5,13 @@
 find_program(GLIMMERDUST_GZIP gzip REQUIRED)
 set(docs_dir ${CMAKE_BINARY_DIR}/packaging/docs)
 
-# The manual page names the module's folder, which the build decides.
+# The manual pages name the version, and the saver's the module's folder, which the build decides.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust.6.in ${docs_dir}/glimmerdust.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust-idle.1.in ${docs_dir}/glimmerdust-idle.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/linux/changelog ${docs_dir}/changelog COPYONLY)
 
 set(compressed_docs)
-foreach(doc IN ITEMS glimmerdust.6 changelog)
+foreach(doc IN ITEMS glimmerdust.6 glimmerdust-idle.1 changelog)
   add_custom_command(OUTPUT ${docs_dir}/${doc}.gz
     COMMAND ${GLIMMERDUST_GZIP} -9n -f -k ${docs_dir}/${doc}
     DEPENDS ${docs_dir}/${doc}
@@ -21,6 +22,7 @@ endforeach()
 add_custom_target(glimmerdust_docs ALL DEPENDS ${compressed_docs})
 
 install(FILES ${docs_dir}/glimmerdust.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${docs_dir}/glimmerdust-idle.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${docs_dir}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/linux/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/glimmerdust)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/lintian-overrides

@@ -16,7 +16,9 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
        "that leaves the picture comes back at a random place with the same speed.\n"
        "It runs full screen, in a host's preview window, or as its own settings\n"
        "dialog (colour and number of dots). mate-screensaver and xfce4-screensaver\n"
-       "list it once installed, XScreenSaver once a line names it in its settings.")
+       "list it once installed, XScreenSaver once a line names it in its settings.\n"
+       "On desktops without a screen-saver host (GNOME, KDE Plasma, sway, bare\n"
+       "window managers) glimmerdust-idle starts it when the session is idle.")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -28,6 +28,9 @@ packages=(
   sway swaybg grim wtype jq
   # the Wayland benchmark's X11 side: Xwayland in the same sway, opened to root by xhost
   xwayland x11-xserver-utils
+  # glimmerdust-idle's desktops: GNOME's compositor (headless, gdbus to reach it), KDE's, and
+  # XScreenSaver to step aside for
+  mutter libglib2.0-bin kwin-wayland xscreensaver
 )
 if [[ "${GLIMMERDUST_WINDOWS:-1}" == 1 ]]; then
   # the Windows build and its tests under Wine

@@ -166,6 +166,8 @@ void TWaylandConnection::Bind(std::uint32_t name, const char* interface, std::ui
     const std::uint32_t bound = std::min(version, SpokenSeatVersion);
     FSeats.push_back(std::make_unique<TWaylandSeat>(static_cast<wl_seat*>(bind(&wl_seat_interface, SpokenSeatVersion)),
                                                     bound, name));
+  } else {
+    FActivation.Bind(FRegistry, name, interface);
   }
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/WaylandActivation.h"
+
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 class TWaylandConnection;
@@ -71,6 +73,7 @@ class TWaylandConnection {
   // Either may be missing (nullptr).
   zwlr_layer_shell_v1* LayerShell() const { return FLayerShell; }
   xdg_wm_base* WmBase() const { return FWmBase; }
+  TWaylandActivation& Activation() { return FActivation; }
 
   // In the order the compositor announced them.
   const std::vector<std::unique_ptr<TWaylandOutput>>& Outputs() const { return FOutputs; }
@@ -103,4 +106,5 @@ class TWaylandConnection {
   xdg_wm_base* FWmBase = nullptr;
   std::vector<std::unique_ptr<TWaylandOutput>> FOutputs;
   std::vector<std::unique_ptr<TWaylandSeat>> FSeats;
+  TWaylandActivation FActivation;
 };

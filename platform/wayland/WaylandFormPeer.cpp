@@ -73,6 +73,7 @@ void TWaylandFormPeer::CreateSurface() {
   // A compositor that never configures the surface would keep the form unseen, and the
   // keyboard from it, for ever.
   FConfigureWait = g_timeout_add(TWaylandConnection::AnswerTimeoutMs, NeverConfigured, this);
+  FBackend.Connection().Activation().Activate(FSurface);
 }
 
 void TWaylandFormPeer::DestroySurface() {

@@ -1,7 +1,8 @@
 // A full-screen window of one colour on a Wayland compositor (an xdg toplevel), for the tests
-// of what the saver covers. Runs until it is killed.
+// of what the saver covers; with --inhibit-idle it also keeps the session from going idle while
+// it shows (zwp_idle_inhibit_manager_v1), as a video player does. Runs until it is killed.
 //
-// Usage: wayland-fullscreen-window [RRGGBB]
+// Usage: wayland-fullscreen-window [RRGGBB] [--inhibit-idle]
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "idle-inhibit-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
@@ -19,6 +21,7 @@ namespace {
 wl_compositor* Compositor = nullptr;
 wl_shm* Shm = nullptr;
 xdg_wm_base* WmBase = nullptr;
+zwp_idle_inhibit_manager_v1* IdleInhibitManager = nullptr;
 wl_surface* Surface = nullptr;
 std::uint32_t Color = 0x00FF00;
 int Width = 0;
@@ -31,6 +34,9 @@ void Global(void*, wl_registry* registry, std::uint32_t name, const char* interf
     Shm = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
   else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0)
     WmBase = static_cast<xdg_wm_base*>(wl_registry_bind(registry, name, &xdg_wm_base_interface, 1));
+  else if (std::strcmp(interface, zwp_idle_inhibit_manager_v1_interface.name) == 0)
+    IdleInhibitManager = static_cast<zwp_idle_inhibit_manager_v1*>(
+        wl_registry_bind(registry, name, &zwp_idle_inhibit_manager_v1_interface, 1));
 }
 
 void GlobalRemove(void*, wl_registry*, std::uint32_t) {}
@@ -67,7 +73,13 @@ void SurfaceConfigure(void*, xdg_surface* surface, std::uint32_t serial) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) Color = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 16));
+  bool inhibitIdle = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--inhibit-idle") == 0)
+      inhibitIdle = true;
+    else
+      Color = static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 16));
+  }
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "wayland-fullscreen-window: no compositor\n");
@@ -91,6 +103,13 @@ int main(int argc, char** argv) {
   xdg_toplevel_add_listener(toplevel, &ToplevelListener, nullptr);
   xdg_toplevel_set_title(toplevel, "wayland-fullscreen-window");
   xdg_toplevel_set_fullscreen(toplevel, nullptr);
+  if (inhibitIdle) {
+    if (IdleInhibitManager == nullptr) {
+      std::fprintf(stderr, "wayland-fullscreen-window: the compositor has no idle inhibitors\n");
+      return 1;
+    }
+    zwp_idle_inhibit_manager_v1_create_inhibitor(IdleInhibitManager, Surface);
+  }
   wl_surface_commit(Surface);
   while (wl_display_dispatch(display) >= 0) {
   }

@@ -8,7 +8,7 @@
 #   lintian     lintian reports no error and no warning on the .deb
 #   entry       the screensavers entry and the launcher it names, and the settings' menu entry,
 #               as the package installs them
-#   manual      the manual page reads without a warning, and the files it names are installed
+#   manual      the manual pages read without a warning, and the files they name are installed
 #   icons       a square PNG of each size in the icon theme, not blank
 #   per-user    cmake --install --prefix ~/.local: no entry for a launcher the hosts refuse
 set -euo pipefail
@@ -25,6 +25,7 @@ ENTRY=usr/share/applications/screensavers/glimmerdust.desktop
 SETTINGS_ENTRY=usr/share/applications/glimmerdust-settings.desktop
 LAUNCHER=usr/libexec/xscreensaver/glimmerdust-saver
 MANUAL=usr/share/man/man6/glimmerdust.6.gz
+IDLE_MANUAL=usr/share/man/man1/glimmerdust-idle.1.gz
 DOCS=usr/share/doc/glimmerdust
 
 build_package() {
@@ -47,8 +48,9 @@ unpack_package() {
 contents() {
   local listing file
   listing=$(dpkg-deb -c "$DEB" | awk '{ print $6 }' | sed 's|^\./||')
-  for file in usr/bin/glimmerdust "$LAUNCHER" "$ENTRY" "$SETTINGS_ENTRY" usr/share/xscreensaver/config/glimmerdust.xml \
-    "$MANUAL" "$DOCS/copyright" "$DOCS/changelog.gz" usr/share/lintian/overrides/glimmerdust \
+  for file in usr/bin/glimmerdust usr/bin/glimmerdust-idle "$LAUNCHER" "$ENTRY" "$SETTINGS_ENTRY" \
+    usr/share/xscreensaver/config/glimmerdust.xml "$MANUAL" "$IDLE_MANUAL" "$DOCS/copyright" "$DOCS/changelog.gz" \
+    usr/share/lintian/overrides/glimmerdust \
     usr/share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/glimmerdust.png; do
     grep -qx "$file" <<<"$listing" || fail "the package lacks /$file; it holds: $listing"
   done
@@ -65,7 +67,7 @@ contents() {
   # Depends: from the binary (GTK, Xlib and the Wayland client library among them), and the fonts.
   local depends
   depends=$(dpkg-deb -f "$DEB" Depends)
-  for expected in libc6 libgtk-3-0 libx11-6 libwayland-client0 fonts-liberation2; do
+  for expected in libc6 libgtk-3-0 libx11-6 libwayland-client0 libglib2.0-0 libxext6 fonts-liberation2; do
     grep -q "\(^\|, \)$expected\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $expected: $depends"
   done
   [[ -n $(dpkg-deb -f "$DEB" Description) ]] || fail "no description"
@@ -140,24 +142,31 @@ EOF
     fail "the settings' entry is kept out of some menus"
 }
 
-# The page as lintian reads it: any warning of man's (groff's included) fails. Each path it
+# Each page as lintian reads it: any warning of man's (groff's included) fails. Each path it
 # names under FILES is one the package installs.
 manual() {
-  require_tools man
   unpack_package
-  local page=$E2E_WORK/root/$MANUAL warnings
-  [[ -f $page ]] || fail "no /$MANUAL"
+  check_manual_page "$MANUAL" 'glimmerdust - screen saver'
+  check_manual_page "$IDLE_MANUAL" 'glimmerdust-idle - start the Glimmerdust screen saver when the session is idle'
+}
+
+# check_manual_page PAGE NAME_LINE: the page in the unpacked package reads cleanly, its NAME
+# section is NAME_LINE, and the files under FILES are installed.
+check_manual_page() {
+  require_tools man
+  local page=$E2E_WORK/root/$1 warnings
+  [[ -f $page ]] || fail "no /$1"
   warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
-    fail "man cannot read the page: $warnings"
-  [[ -z $warnings ]] || fail "man warns: $warnings"
+    fail "man cannot read $1: $warnings"
+  [[ -z $warnings ]] || fail "man warns of $1: $warnings"
   local text path named=0
   text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
-  grep -q '^ *glimmerdust - screen saver' <<<"$text" || fail "no NAME line: $text"
+  grep -q "^ *$2" <<<"$text" || fail "no NAME line '$2': $text"
   while read -r path; do
     named=$((named + 1))
-    [[ -e $E2E_WORK/root$path ]] || fail "the manual names $path, which the package lacks"
+    [[ -e $E2E_WORK/root$path ]] || fail "$1 names $path, which the package lacks"
   done < <(sed -n '/^FILES/,/^[A-Z]/p' <<<"$text" | grep -o '^ *\(/usr/[^ ]*\)' | tr -d ' ')
-  ((named > 0)) || fail "the manual's FILES names no installed path: $text"
+  ((named > 0)) || fail "the FILES of $1 name no installed path: $text"
 }
 
 # Square PNGs of the size their folder names, with see-through ground and solid colour.
@@ -182,7 +191,7 @@ per_user() {
   make_workdir
   local prefix=$E2E_WORK/home/.local log
   log=$("$CMAKE" --install "$BUILD_DIR" --prefix "$prefix" 2>&1) || fail "install failed: $log"
-  [[ -x $prefix/bin/glimmerdust && -x $prefix/libexec/xscreensaver/glimmerdust-saver ]] ||
+  [[ -x $prefix/bin/glimmerdust && -x $prefix/bin/glimmerdust-idle && -x $prefix/libexec/xscreensaver/glimmerdust-saver ]] ||
     fail "program or launcher missing: $(find "$prefix" -type f)"
   [[ -f $prefix/share/icons/hicolor/48x48/apps/glimmerdust.png ]] || fail "no icon in $prefix"
   [[ ! -e $prefix/share/applications/screensavers/glimmerdust.desktop ]] ||

@@ -1,0 +1,9 @@
+// The program's lines for the user: each starts with the program's name.
+#pragma once
+
+#include <string>
+
+// On standard error: what went wrong, and what the running program does.
+void Say(const std::string& line);
+// On standard output: what a command (--enable, --disable) did.
+void Tell(const std::string& line);
