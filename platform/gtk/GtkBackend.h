@@ -28,7 +28,7 @@
 //  [ ] Full-screen forms and forms inside another program's window: the program's backend
 //      shows those
 //  [ ] Stay-on-top, task-bar hints and foreign windows on Wayland, which has none of them
-//  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
+//  [ ] The system's screen-saver-running flag: neither X11 nor Wayland has one
 //  [ ] Other monitors than the primary one
 #pragma once
 
@@ -73,9 +73,8 @@ class TGtkBackend : public TToolkit {
   THandle ApplicationHandle() override { return 0; }
   TRect PrimaryMonitorRect() override;
 
-  // Neither X11 nor Wayland has a flag for it: the state is kept for whoever asks.
-  void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
-  bool ScreenSaverRunning() const { return FScreenSaverRunning; }
+  // Neither X11 nor Wayland has a flag for it, and the dialog is no saver.
+  void SetScreenSaverRunning(bool) override {}
   void ShowApplicationWindow(bool show) override;
   THandle GetForegroundWindow() override;
   void EnableWindow(THandle window, bool enable) override;
@@ -104,7 +103,6 @@ class TGtkBackend : public TToolkit {
   bool FInitialized = false;
   bool FQuit = false;
   bool FTerminating = false;
-  bool FScreenSaverRunning = false;
   bool FSkipTaskbar = false;
   THandle FDisabledWindow = 0;
   std::vector<TGtkFormPeer*> FForms;

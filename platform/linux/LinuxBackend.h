@@ -31,9 +31,9 @@ class TLinuxBackend : public TBackend {
   std::uintptr_t StartTimer(unsigned intervalMs, std::function<void()> tick) override;
   void StopTimer(std::uintptr_t id) override;
 
-  // Neither window system has a flag for it: the state is kept for whoever asks.
-  void SetScreenSaverRunning(bool running) override { FScreenSaverRunning = running; }
-  bool ScreenSaverRunning() const { return FScreenSaverRunning; }
+  // Neither window system has a flag for it; other savers learn of this one by its claim on
+  // the display (ClaimScreenSaver).
+  void SetScreenSaverRunning(bool) override {}
   // Only a dialog stays above a window the program disables, and the GTK backend shows those.
   void EnableWindow(THandle, bool) override {}
 
@@ -53,5 +53,4 @@ class TLinuxBackend : public TBackend {
   std::unique_ptr<TToolkit> FToolkit;
   bool FQuit = false;
   bool FTerminating = false;
-  bool FScreenSaverRunning = false;
 };

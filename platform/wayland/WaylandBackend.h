@@ -33,7 +33,8 @@
 //  [ ] Fractional scales: the next integer scale, which the compositor scales down
 //  [ ] Resizing or moving a form from the program: the compositor sizes and places surfaces
 //  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
-//  [ ] The system's screen-saver-running flag: the state is kept in memory
+//  [ ] The system's screen-saver-running flag: Wayland has none (one saver a compositor is
+//      its lock)
 #pragma once
 
 #include <glib.h>

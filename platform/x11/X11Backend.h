@@ -30,7 +30,8 @@
 // Missing:
 //  [ ] Dialog controls, text and the colour dialog: the GTK backend shows forms with those
 //  [ ] Native Wayland: the Wayland backend shows the saver there, and a preview needs X11
-//  [ ] The system's screen-saver-running flag: X11 has none; the state is kept in memory
+//  [ ] The system's screen-saver-running flag: X11 has none (one saver a screen is its
+//      selection)
 #pragma once
 
 #include <X11/Xlib.h>
