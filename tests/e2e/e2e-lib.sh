@@ -184,7 +184,8 @@ write_settings() {
 # gives the program.
 user_settings() { echo "$E2E_WORK/config/glimmerdust/Glimmerdust.ini"; }
 
-# start_program ARGS...: runs the private copy of the program in the background.
+# start_program ARGS...: runs the private copy of the program in the background, in E2E_WORK
+# (or in PROGRAM_FOLDER, when set, beside the settings file there).
 # A home of its own: what GTK records per display there (an autolaunched session bus) must not
 # reach another test that gets the same display number. Settings folders of its own too (empty
 # until a test writes there): no test reads the real user's or the machine's settings.
@@ -192,9 +193,10 @@ user_settings() { echo "$E2E_WORK/config/glimmerdust/Glimmerdust.ini"; }
 # (expect_nothing_left).
 start_program() {
   make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  local folder=${PROGRAM_FOLDER:-$E2E_WORK}
+  cp "$PROGRAM" "$folder/glimmerdust"
   HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config XDG_CONFIG_DIRS=$E2E_WORK/xdg GLIMMERDUST_E2E_RUN=$E2E_WORK \
-    "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+    "$folder/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
 }
 
