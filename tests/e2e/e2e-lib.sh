@@ -1,6 +1,8 @@
 # Shared by the end-to-end tests: a private X server, a private copy of the program beside
 # its settings file, and reads of what the screen shows. Source it; it cleans up on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/x-server.sh"
+
 E2E_WORK=""
 XVFB_PID=""
 WM_PID=""
@@ -67,14 +69,15 @@ wait_until() {
   fail "timed out after ${seconds} s waiting for $what"
 }
 
-# start_xvfb [OPTION...]: a fresh X server on a display number it picks itself, so parallel
-# tests never collide; the options go to Xvfb. Its size is XVFB_SIZE (1920x1080 unless set), its
-# colour depth XVFB_DEPTH (24 unless set).
+# start_xvfb [OPTION...]: a fresh X server on a free display number (start_x_server), so
+# parallel tests never collide; the options go to Xvfb. Its size is XVFB_SIZE (1920x1080 unless
+# set), its colour depth XVFB_DEPTH (24 unless set).
 start_xvfb() {
   make_workdir
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
-  XVFB_PID=$!
+  start_x_server "$E2E_WORK/display" Xvfb -screen 0 "${XVFB_SIZE:-1920x1080}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset \
+    "$@" 2>"$E2E_WORK/xvfb.log"
+  XVFB_PID=$X_SERVER_PID
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
