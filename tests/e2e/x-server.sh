@@ -8,13 +8,17 @@
 start_x_server() {
   local file=$1 display
   shift
+  # FILE is emptied before each server starts, not by the server's own redirection, which may
+  # come after a look at what an earlier server wrote there.
   if [[ -z ${E2E_FIRST_DISPLAY:-} ]]; then
-    "$@" -displayfd 3 3>"$file" &
+    : >"$file"
+    "$@" -displayfd 3 3>>"$file" &
     X_SERVER_PID=$!
     return
   fi
   for ((display = E2E_FIRST_DISPLAY; display < E2E_FIRST_DISPLAY + 1000; display++)); do
-    "$@" ":$display" -displayfd 3 3>"$file" &
+    : >"$file"
+    "$@" ":$display" -displayfd 3 3>>"$file" &
     X_SERVER_PID=$!
     # A server whose number another holds says so and ends at once.
     while kill -0 "$X_SERVER_PID" 2>/dev/null && [[ ! -s $file ]]; do sleep 0.05; done
