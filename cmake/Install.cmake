@@ -40,6 +40,19 @@ endif()
 install(TARGETS glimmerdust glimmerdust-idle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The GTK module, in the private folder the program's run path names.
 install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${GLIMMERDUST_MODULE_INSTALL_DIR})
+# A stripped install (the package's) strips as Debian does: the compilers' names (.comment)
+# and the .note section go too, which nothing reads.
+install(CODE "set(glimmerdust_binaries [[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:glimmerdust>]]
+                                       [[${GLIMMERDUST_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:glimmerdust-gtk>]])
+              set(glimmerdust_strip [[${CMAKE_STRIP}]])")
+install(CODE [[
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(binary IN LISTS glimmerdust_binaries)
+      execute_process(COMMAND "${glimmerdust_strip}" --remove-section=.comment --remove-section=.note
+                              "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${binary}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()
+]])
 install(DIRECTORY ${GLIMMERDUST_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/linux/glimmerdust.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)

@@ -9,12 +9,15 @@
 #include "platform/Classes.h"
 #include "platform/SysUtils.h"
 
-TParticles::TParticles(TImage* image, bool timerEnabled) : Image(image) {
+TParticles::TParticles(TImage* image, bool timerEnabled, TSettingsSource source) : Image(image) {
   const Os::ConfigFolders folders = Application->ConfigFolders();
-  const std::vector<std::string> files = SettingsFiles(folders);
-  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& file) { return FileExists(file); });
-  SettingsFile = found != files.end() ? *found : SaveFile(folders);
-  LoadSettings();
+  if (source == ssFile) {
+    SettingsFile = FileToRead(folders);
+    LoadSettings();
+  } else {
+    SettingsFile = FileToSave(folders);
+    SetCount(DefaultParticleCount);
+  }
   Resize();
   Timer = new TTimer(Application);
   Timer->SetInterval(FrameInterval);
@@ -260,7 +263,13 @@ std::vector<std::string> TParticles::SettingsFiles(const Os::ConfigFolders& fold
   return files;
 }
 
-std::string TParticles::SaveFile(const Os::ConfigFolders& folders) {
+std::string TParticles::FileToRead(const Os::ConfigFolders& folders) {
+  const std::vector<std::string> files = SettingsFiles(folders);
+  const auto found = std::find_if(files.begin(), files.end(), [](const std::string& file) { return FileExists(file); });
+  return found != files.end() ? *found : FileToSave(folders);
+}
+
+std::string TParticles::FileToSave(const Os::ConfigFolders& folders) {
   return folders.User.empty() ? SettingsFolder() + SettingsFileName : InConfigFolder(folders.User);
 }
 
@@ -303,7 +312,7 @@ void TParticles::SaveSettings() {
   bytes[4] = UseRandomColor ? 1 : 0;
   PutLittleEndian(&bytes[8], static_cast<std::uint32_t>(GetCount()));
   const Os::ConfigFolders folders = Application->ConfigFolders();
-  const std::string file = SaveFile(folders);
+  const std::string file = FileToSave(folders);
   // The user's settings folder is made on the first save; the program's own folder never is.
   std::string reason;
   if (!folders.User.empty() && !ForceDirectories(ExtractFileDir(file), reason)) RaiseFileError(file, fmCreate, reason);

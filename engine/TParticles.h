@@ -25,12 +25,13 @@ class TParticles {
   // A stored count above this is taken as this, so a damaged file cannot exhaust memory.
   static constexpr std::uint32_t MaxParticleCount = 100000;
 
+  // Where the settings come from: the settings file (FileToRead), or the defaults whatever file
+  // there is, for a dialog that could not read a file which its save does not write.
+  enum TSettingsSource { ssFile, ssDefaults };
   // Loads the settings, sizes the bitmap and creates the frame timer (owned by the application).
-  // The settings file is the first there is of: the user's, the machine's (in their order), the
-  // one beside the program; with none the defaults hold. Throws EFOpenError when that file
-  // cannot be read (there is no falling back past it), Exception when the program's own folder
-  // cannot be found.
-  TParticles(TImage* image, bool timerEnabled);
+  // With no settings file the defaults hold. Throws EFOpenError when the file cannot be read
+  // (there is no falling back past it), Exception when the program's own folder cannot be found.
+  TParticles(TImage* image, bool timerEnabled, TSettingsSource source = ssFile);
   ~TParticles();
   TParticles(const TParticles&) = delete;
   TParticles& operator=(const TParticles&) = delete;
@@ -59,6 +60,12 @@ class TParticles {
   // The program's folder with a trailing delimiter; throws Exception when the system cannot
   // tell where the program is.
   static std::string SettingsFolder();
+  // The file the settings are read from: the first there is of the user's, the machine's (in
+  // their order) and the one beside the program; with none, the file a save writes.
+  static std::string FileToRead(const Os::ConfigFolders& folders);
+  // The file a save writes: the user's (without a user's settings folder, as on Windows, the
+  // one beside the program).
+  static std::string FileToSave(const Os::ConfigFolders& folders);
   // The file the settings are read from: the one loaded, else the one a save would write; after
   // a save, the file saved.
   const std::string& GetSettingsFile() const { return SettingsFile; }
@@ -70,8 +77,6 @@ class TParticles {
  private:
   // Every place a settings file may be, in the order they are looked at.
   static std::vector<std::string> SettingsFiles(const Os::ConfigFolders& folders);
-  // The file a save writes.
-  static std::string SaveFile(const Os::ConfigFolders& folders);
   void LoadSettings();
   // The whole surface becomes black: band by band, each band cleared and at once painted with
   // the parts of the discs that fall in it, while it is still in cache.

@@ -51,7 +51,7 @@ void TForm3::FormCreate(TObject*) {
   PreviousForeground = GetForegroundWindow();
   EnableWindow(PreviousForeground, FALSE);
   try {
-    Particles = new TParticles(Image1, false);
+    Particles = NewParticleSystem();
   } catch (...) {
     ClearPreview();
     throw;
@@ -60,6 +60,21 @@ void TForm3::FormCreate(TObject*) {
   Panel3->SetColor(Particles->GetColor());
   CheckBox1->SetChecked(Particles->GetUseRandomColor());
   TrackBar1->SetPosition(Particles->GetCount());
+}
+
+// A file that OK does not write (the machine's, while the user has none) may be unreadable to
+// this user: the error is shown and the dialog starts from the defaults, so that OK can still
+// give the user a file of their own, which replaces nothing unread and is read first from then
+// on. The file OK writes, unreadable, stays an error: saving would replace what nobody read.
+TParticles* TForm3::NewParticleSystem() {
+  try {
+    return new TParticles(Image1, false);
+  } catch (const EFOpenError& error) {
+    const Os::ConfigFolders folders = Application->ConfigFolders();
+    if (TParticles::FileToRead(folders) == TParticles::FileToSave(folders)) throw;
+    Application->ShowException(error);
+    return new TParticles(Image1, false, TParticles::ssDefaults);
+  }
 }
 
 void TForm3::FormDestroy(TObject*) {

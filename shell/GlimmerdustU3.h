@@ -47,6 +47,9 @@ class TForm3 : public TForm {
   static TFormBindings Bindings();
 
  private:
+  // The preview's particle system, from the settings file or, when a file OK does not write
+  // cannot be read, from the defaults after the error is shown.
+  TParticles* NewParticleSystem();
   // Without a particle system the preview still shows an empty black sky.
   void ClearPreview();
 

@@ -11,6 +11,7 @@
 #include "platform/SysUtils.h"
 #include "platform/gtk/GtkButtonPeers.h"
 #include "platform/gtk/GtkCheckBoxPeer.h"
+#include "platform/gtk/GtkCompositorLoss.h"
 #include "platform/gtk/GtkFormPeer.h"
 #include "platform/gtk/GtkImagePeer.h"
 #include "platform/gtk/GtkLabelPeer.h"
@@ -87,8 +88,8 @@ void TGtkBackend::Initialize() {
   if (!FOnWayland) XCloseDisplay(OpenDisplay());
   if (!gtk_init_check(nullptr, nullptr)) throw ENoDisplay(CannotOpenDisplay(FOnWayland));
   FInitialized = true;
-  // On Wayland GDK itself ends the program with a message when the compositor goes away.
   if (Display* display = XDisplayOfGdk()) ExitWhenDisplayLost(display);
+  ExitWhenCompositorLost(gdk_display_get_default());
   UseWindowIcon();
   if (FGuest) return;
   FSignals = std::make_unique<TTerminateSignals>([this] {

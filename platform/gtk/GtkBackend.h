@@ -6,7 +6,8 @@
 //
 // Implemented features:
 //  [x] Start: on X11 X11 only, on Wayland Wayland first and X11 after, whatever GDK_BACKEND
-//      says; no display gives ENoDisplay with a one-line reason
+//      says; no display gives ENoDisplay with a one-line reason, and a lost display or
+//      compositor ends the program with one line of its own
 //  [x] Wayland: bitmaps in plain memory drawn with cairo; the compositor places the windows
 //      (no frame extents) and tells nobody of other programs' windows (no foreground window)
 //  [x] Forms: border styles, stay-on-top, centred with the window manager's frame, colour,

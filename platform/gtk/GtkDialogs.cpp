@@ -8,6 +8,7 @@
 #include "platform/Forms.h"
 #include "platform/gtk/GtkBackend.h"
 #include "platform/gtk/GtkFormPeer.h"
+#include "platform/gtk/GtkSystem.h"
 
 // Marks a dialog as running, so that a request to end the program can close it.
 struct TGtkDialogRun {
@@ -37,6 +38,17 @@ GtkWindow* DialogParent(void* candidate) {
   return window != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window)) ? window : nullptr;
 }
 
+// Narrows the message's lines (60 characters at most) until the whole box is no wider than
+// width: a long message would otherwise put the box's edges, and its button, off the screen.
+void FitWidth(GtkWidget* dialog, GtkLabel* message, int width) {
+  for (int characters = 60;; characters = characters * 3 / 4) {
+    gtk_label_set_max_width_chars(message, characters);
+    int natural = 0;
+    gtk_widget_get_preferred_width(dialog, nullptr, &natural);
+    if (natural <= width || characters < 4) return;
+  }
+}
+
 gint RunDialog(TGtkBackend& backend, GtkWidget* dialog) {
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   g_signal_connect(dialog, "map-event", G_CALLBACK(PresentOnMap), nullptr);
@@ -61,12 +73,19 @@ void TGtkBackend::ShowErrorBox(const std::string& caption, const std::string& te
   gtk_widget_set_valign(icon, GTK_ALIGN_START);
   GtkWidget* message = gtk_label_new(text.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(message), TRUE);
-  gtk_label_set_max_width_chars(GTK_LABEL(message), 60);
+  // Between words, and anywhere in a word too long for a line (a path), with no hyphen that
+  // would read as part of the path.
+  gtk_label_set_line_wrap_mode(GTK_LABEL(message), PANGO_WRAP_WORD_CHAR);
+  PangoAttrList* attributes = pango_attr_list_new();
+  pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+  gtk_label_set_attributes(GTK_LABEL(message), attributes);
+  pango_attr_list_unref(attributes);
   gtk_label_set_xalign(GTK_LABEL(message), 0);
   gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(row), message, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), row, TRUE, TRUE, 0);
   gtk_widget_show_all(row);
+  FitWidth(dialog, GTK_LABEL(message), NarrowestMonitorWidth());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // Above a full-screen saver, which stays on top too.
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);

@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 
+#include <algorithm>
+
 #include "platform/x11/X11Windows.h"
 
 Display* XDisplayOfGdk() {
@@ -18,6 +20,17 @@ TRect PrimaryMonitorGeometry() {
   GdkRectangle area;
   gdk_monitor_get_geometry(monitor, &area);
   return Bounds(area.x, area.y, area.width, area.height);
+}
+
+int NarrowestMonitorWidth() {
+  GdkDisplay* display = gdk_display_get_default();
+  int narrowest = G_MAXINT;
+  for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(gdk_display_get_monitor(display, i), &area);
+    narrowest = std::min(narrowest, area.width);
+  }
+  return narrowest;
 }
 
 GdkWindow* ForeignWindow(THandle id) {

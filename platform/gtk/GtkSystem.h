@@ -14,6 +14,9 @@
 Display* XDisplayOfGdk();
 // The primary monitor's area (the first monitor when none is marked primary).
 TRect PrimaryMonitorGeometry();
+// The width of the narrowest monitor, where any window fits whichever monitor it shows on;
+// G_MAXINT when GDK knows of none.
+int NarrowestMonitorWidth();
 // A new reference to a GDK window for another program's window; nullptr when id names none.
 GdkWindow* ForeignWindow(THandle id);
 // Makes window transient for no window again: GDK 3 itself cannot (a null parent crashes it).

@@ -73,11 +73,18 @@ bool FileExists(const std::string& path) {
   return !S_ISDIR(info.st_mode);
 }
 
+// The XDG base directories take only absolute paths: a relative one (GLib passes it on as it
+// is) would put the settings in whatever folder the program started from, where a run from
+// elsewhere never finds them. The user's folder falls back to ~/.config, and the machine's to
+// /etc/xdg when none of the variable's entries is absolute, as for an unset variable.
 ConfigFolders StandardConfigFolders() {
   ConfigFolders folders;
-  folders.User = g_get_user_config_dir();
-  for (const gchar* const* folder = g_get_system_config_dirs(); *folder != nullptr; ++folder)
-    folders.Machine.emplace_back(*folder);
+  const gchar* user = g_get_user_config_dir();
+  folders.User = g_path_is_absolute(user) ? user : std::string(g_get_home_dir()) + "/.config";
+  for (const gchar* const* folder = g_get_system_config_dirs(); *folder != nullptr; ++folder) {
+    if (g_path_is_absolute(*folder)) folders.Machine.emplace_back(*folder);
+  }
+  if (folders.Machine.empty()) folders.Machine.emplace_back("/etc/xdg");
   return folders;
 }
 

@@ -1,6 +1,8 @@
 # Shared by the end-to-end tests: a private X server, a private copy of the program beside
 # its settings file, and reads of what the screen shows. Source it; it cleans up on exit.
 
+source "$(dirname "${BASH_SOURCE[0]}")/x-server.sh"
+
 E2E_WORK=""
 XVFB_PID=""
 WM_PID=""
@@ -67,14 +69,15 @@ wait_until() {
   fail "timed out after ${seconds} s waiting for $what"
 }
 
-# start_xvfb [OPTION...]: a fresh X server on a display number it picks itself, so parallel
-# tests never collide; the options go to Xvfb. Its size is XVFB_SIZE (1920x1080 unless set), its
-# colour depth XVFB_DEPTH (24 unless set).
+# start_xvfb [OPTION...]: a fresh X server on a free display number (start_x_server), so
+# parallel tests never collide; the options go to Xvfb. Its size is XVFB_SIZE (1920x1080 unless
+# set), its colour depth XVFB_DEPTH (24 unless set).
 start_xvfb() {
   make_workdir
   # -noreset: a server that resets when its last client leaves refuses the next one for a moment.
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SIZE:-1920x1080}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset "$@" 3>"$E2E_WORK/display" 2>"$E2E_WORK/xvfb.log" &
-  XVFB_PID=$!
+  start_x_server "$E2E_WORK/display" Xvfb -screen 0 "${XVFB_SIZE:-1920x1080}x${XVFB_DEPTH:-24}" -nolisten tcp -noreset \
+    "$@" 2>"$E2E_WORK/xvfb.log"
+  XVFB_PID=$X_SERVER_PID
   wait_until 20 "the X server to start" test -s "$E2E_WORK/display"
   DISPLAY=":$(head -n 1 "$E2E_WORK/display")"
   export DISPLAY
@@ -184,7 +187,8 @@ write_settings() {
 # gives the program.
 user_settings() { echo "$E2E_WORK/config/glimmerdust/Glimmerdust.ini"; }
 
-# start_program ARGS...: runs the private copy of the program in the background.
+# start_program ARGS...: runs the private copy of the program in the background, in E2E_WORK
+# (or in PROGRAM_FOLDER, when set, beside the settings file there).
 # A home of its own: what GTK records per display there (an autolaunched session bus) must not
 # reach another test that gets the same display number. Settings folders of its own too (empty
 # until a test writes there): no test reads the real user's or the machine's settings.
@@ -192,9 +196,10 @@ user_settings() { echo "$E2E_WORK/config/glimmerdust/Glimmerdust.ini"; }
 # (expect_nothing_left).
 start_program() {
   make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  local folder=${PROGRAM_FOLDER:-$E2E_WORK}
+  cp "$PROGRAM" "$folder/glimmerdust"
   HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config XDG_CONFIG_DIRS=$E2E_WORK/xdg GLIMMERDUST_E2E_RUN=$E2E_WORK \
-    "$E2E_WORK/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
+    "$folder/glimmerdust" "$@" >"$E2E_WORK/stdout" 2>"$E2E_WORK/stderr" &
   PROGRAM_PID=$!
 }
 

@@ -307,16 +307,40 @@ input_only_window() {
   expect_no_place_for_preview "$HOST_ID"
 }
 
-# An id of thousands of digits: the error box quotes only its start and fits on the screen.
-long_id_box_fits() {
-  start_xvfb
-  start_program /p "$(printf '7%.0s' {1..5000})"
-  wait_until 20 "the error box" error_box_shown
-  local x width
-  read -r x width < <(xwininfo -id "$(error_boxes | head -n 1)" |
-    awk '/Absolute upper-left X/ {x = $4} /Width:/ {print x, $2}')
-  note "the error box is $width pixels wide at x $x"
-  ((x >= 0 && x + width <= 1920)) || fail "the error box does not fit on the screen: $width wide at x $x"
+# Long texts wrap, a path anywhere in it: the whole error box shows, its button too, on a screen
+# 1280 pixels wide and on one of 400, for an id of thousands of digits (the box quotes only its
+# start) and for a settings file that cannot be read, 300 characters down a path.
+long_texts_box_fits() {
+  local folder width
+  make_workdir
+  folder=$E2E_WORK/$(printf 'f%.0s' {1..150})/$(printf 'g%.0s' {1..150})
+  mkdir -p "$folder"
+  mkfifo "$folder/Glimmerdust.ini"
+  for width in 1280 400; do
+    XVFB_SIZE=${width}x1024 start_xvfb
+    start_program /p "$(printf '7%.0s' {1..5000})"
+    expect_box_fits "an id of 5000 digits" "$width"
+    start_host
+    PROGRAM_FOLDER=$folder start_program /p "$HOST_ID"
+    expect_box_fits "a path of $((${#folder} + 16)) characters" "$width"
+    host_command quit
+    wait "$HOST_PID" || true
+    HOST_PID=""
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+  done
+}
+
+# expect_box_fits WHAT WIDTH: the program's error box shows whole on the screen, WIDTH x 1024;
+# then SIGTERM ends the program.
+expect_box_fits() {
+  wait_until 20 "the error box for $1" error_box_shown
+  local x y width height
+  read -r x y width height < <(xwininfo -id "$(error_boxes | head -n 1)" |
+    awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} /Width:/ {w = $2} /Height:/ {print x, y, w, $2}')
+  note "for $1 the error box is ${width}x$height at $x,$y on a screen $2 wide"
+  ((x >= 0 && y >= 0 && x + width <= $2 && y + height <= 1024)) ||
+    fail "for $1 the error box does not fit on a screen $2 wide: ${width}x$height at $x,$y"
   kill -TERM "$PROGRAM_PID"
   expect_exit "$ENDED_BY_SIGTERM" "SIGTERM with the error box open"
 }
@@ -445,7 +469,7 @@ case $case_name in
   input-only-window) input_only_window ;;
   killed-leaves-no-segment) killed_leaves_no_segment ;;
   no-shared-memory-extension) no_shared_memory_extension ;;
-  long-id-box-fits) long_id_box_fits ;;
+  long-texts-box-fits) long_texts_box_fits ;;
   launcher-draws-in-window) launcher_draws_in_window ;;
   *) fail "unknown case $case_name" ;;
 esac

@@ -300,8 +300,8 @@ follows_screen_size() {
   write_settings "${RED_TEN[@]}"
   start_xvfb
   local outer=$DISPLAY size width height
-  Xephyr -displayfd 4 -resizeable -screen 800x600 -nolisten tcp -noreset 4>"$E2E_WORK/nested" 2>"$E2E_WORK/xephyr.log" &
-  HELPER_PIDS+=($!)
+  start_x_server "$E2E_WORK/nested" Xephyr -resizeable -screen 800x600 -nolisten tcp -noreset 2>"$E2E_WORK/xephyr.log"
+  HELPER_PIDS+=("$X_SERVER_PID")
   wait_until 20 "the nested X server to start" test -s "$E2E_WORK/nested"
   wait_until 20 "the nested server's window" nested_window_shown
   DISPLAY=":$(head -n 1 "$E2E_WORK/nested")"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end tests of where the program finds its settings and where OK saves them, with a
-# home and settings folders of the test's own: the order it reads them in (the user's, the
-# machine's, beside the program, the defaults), and a save by a user who may not write the
-# program's folder.
+# home and settings folders of the test's own: the order the real saver reads them in, and a
+# save by a user who may not write the program's folder.
 #
 # Usage: settings-places-e2e.sh CASE PROGRAM MODULE
 set -euo pipefail
@@ -48,18 +47,20 @@ saver_colour() {
     }' | sort | paste -sd, -
 }
 
-# Each row puts settings files where it names (user: the XDG_CONFIG_HOME folder; home: the
-# default one under HOME; xdg-a, xdg-b: the two XDG_CONFIG_DIRS folders, in that order;
-# beside: the program's folder), runs the saver with the variables it names, and expects the
-# colour of the file that comes first.
+# Each row puts settings files where it names (user: the XDG_CONFIG_HOME folder; xdg-a, xdg-b:
+# the two XDG_CONFIG_DIRS folders, in that order; beside: the program's folder), runs the saver
+# with the variables it names, and expects the colour of the file that comes first: the real
+# saver reads the user's file before all others, and a later machine folder before its own
+# folder. Every other order, and the variables' invalid values, a probe program shows in the
+# logic tests (SettingsFileTest).
 reading_order_case() {
   start_xvfb
   cp "$PROGRAM" "$E2E_WORK/glimmerdust"
   local W=$E2E_WORK files variables expected place got
-  local -A file=([user]=$W/config/glimmerdust/Glimmerdust.ini [home]=$W/home/.config/glimmerdust/Glimmerdust.ini
+  local -A file=([user]=$W/config/glimmerdust/Glimmerdust.ini
     [xdg-a]=$W/xdg-a/glimmerdust/Glimmerdust.ini [xdg-b]=$W/xdg-b/glimmerdust/Glimmerdust.ini
     [beside]=$W/Glimmerdust.ini)
-  local -A colour=([user]="${RED[*]}" [home]="${RED[*]}" [xdg-a]="${GREEN[*]}" [xdg-b]="${YELLOW[*]}" [beside]="${BLUE[*]}")
+  local -A colour=([user]="${RED[*]}" [xdg-a]="${GREEN[*]}" [xdg-b]="${YELLOW[*]}" [beside]="${BLUE[*]}")
   local all="HOME=$W/home XDG_CONFIG_HOME=$W/config XDG_CONFIG_DIRS=$W/xdg-a:$W/xdg-b"
   while IFS='|' read -r files variables expected; do
     note "files: $files; $variables"
@@ -74,11 +75,7 @@ reading_order_case() {
     [[ $got == "$expected" ]] || fail "with files $files and $variables the dots are $got, expected $expected"
   done <<TABLE
 user xdg-a xdg-b beside|ALL|255 0 0
-home xdg-a beside|HOME=$W/home XDG_CONFIG_DIRS=$W/xdg-a|255 0 0
-xdg-a xdg-b beside|ALL|0 255 0
 xdg-b beside|ALL|255 255 0
-beside|ALL|0 0 255
-|ALL|many
 TABLE
 }
 

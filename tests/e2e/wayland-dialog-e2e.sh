@@ -137,13 +137,13 @@ error_box_case() {
   jq -e '.shell == "xdg_shell"' <<<"$box" >/dev/null || fail "the error box is not an xdg_shell window: $box"
 }
 
-# The compositor goes away under the dialog: the program ends with a message, never hangs.
+# The compositor goes away under the dialog: the program ends with its own line, never hangs.
 display_lost_case() {
   open_wayland_dialog
   stop_sway
   expect_exit 1 "the compositor went away"
-  [[ $(wc -l <"$E2E_WORK/stderr") == 1 ]] || fail "not one line on stderr: $(cat "$E2E_WORK/stderr")"
-  grep -qi "display" "$E2E_WORK/stderr" || fail "the message names no display: $(cat "$E2E_WORK/stderr")"
+  expect_standard_error "glimmerdust: lost the connection to the Wayland compositor \"$WAYLAND_DISPLAY\"" \
+    "after the compositor went away"
 }
 
 # Without XDG_RUNTIME_DIR GTK cannot reach the compositor the program reached by the socket's

@@ -322,10 +322,11 @@ scale_changes() {
 silent_compositor() {
   start_xvfb
   make_workdir
-  cp "$PROGRAM" "$E2E_WORK/glimmerdust"
+  # A copy of its own: start_program copies the program over its own while this one runs.
+  cp "$PROGRAM" "$E2E_WORK/glimmerdust-alone"
   start_proxy "$E2E_WORK/silent" --silent
   local code=0
-  env -u DISPLAY WAYLAND_DISPLAY="$E2E_WORK/silent" timeout 20 "$E2E_WORK/glimmerdust" /s \
+  env -u DISPLAY WAYLAND_DISPLAY="$E2E_WORK/silent" timeout 20 "$E2E_WORK/glimmerdust-alone" /s \
     >"$E2E_WORK/alone.out" 2>&1 &
   local alone=$!
   WAYLAND_DISPLAY=$E2E_WORK/silent start_program /s

@@ -1,6 +1,7 @@
 // The settings file's failures as POSIX systems give them: error texts, a file-size limit,
 // symbolic links, permissions, folders that take no replacement, files that are not regular
-// files, a save killed half-way, and a program path too long for the system.
+// files, a save killed half-way, and a program path too long for the system; and the settings
+// folders as the environment names them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "ChildProcessPosix.h"
@@ -52,6 +54,17 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// What a shell command writes on standard output.
+std::string CommandOutput(const std::string& command) {
+  FILE* output = ::popen(command.c_str(), "r");
+  std::string printed;
+  char chunk[512];
+  for (std::size_t got = 0; output != nullptr && (got = std::fread(chunk, 1, sizeof(chunk), output)) > 0;)
+    printed.append(chunk, got);
+  if (output != nullptr) ::pclose(output);
+  return printed;
 }
 
 mode_t FileType(const std::filesystem::path& path) {
@@ -437,6 +450,67 @@ TEST_F(SettingsFileTest, AFifoOrADeviceThatWouldWaitIsAnErrorAtOnce) {
   ::close(terminal);
 }
 
+// The settings folders as the environment gives them, read by a program started with only
+// these variables, from the test's folder (where a relative path would lead): the user's folder,
+// else ~/.config; the machine's in their order, else /etc/xdg; and the first file there is of
+// them and the one beside the program. A relative or empty folder is ignored, as the XDG
+// specification says, so settings never land in whatever folder the program started from.
+TEST_F(SettingsFileTest, TheEnvironmentNamesTheSettingsFoldersAndOnlyAbsoluteOnesCount) {
+  const std::string folder = std::filesystem::canonical(ProgramFolder).string();
+  std::filesystem::copy_file(SETTINGS_PLACES_PROBE, ProgramFolder / "probe");
+  // Places by name, and what the probe prints for them.
+  const std::map<std::string, std::string> files = {
+      {"config", "config/glimmerdust/Glimmerdust.ini"},  {"home", "home/.config/glimmerdust/Glimmerdust.ini"},
+      {"xdg-a", "xdg-a/glimmerdust/Glimmerdust.ini"},    {"xdg-b", "xdg-b/glimmerdust/Glimmerdust.ini"},
+      {"beside", "Glimmerdust.ini"},                     {"rel", "rel/cfg/glimmerdust/Glimmerdust.ini"},
+      {"tilde", "~/.config/glimmerdust/Glimmerdust.ini"}, {"relsys", "relsys/glimmerdust/Glimmerdust.ini"}};
+  const auto places = [&](const std::string& user, const std::vector<std::string>& machine, const std::string& reads) {
+    const auto at = [&](const std::string& path) { return path.starts_with("/") ? path : folder + "/" + path; };
+    std::string printed = "user " + at(user) + "\n";
+    for (const std::string& m : machine) printed += "machine " + at(m) + "\n";
+    return printed + "reads " + at(files.count(reads) ? files.at(reads) : reads) + "\nsaves " + at(user) +
+           "/glimmerdust/Glimmerdust.ini\n";
+  };
+  const std::string all = "XDG_CONFIG_HOME={W}/config XDG_CONFIG_DIRS={W}/xdg-a:{W}/xdg-b";
+  const struct {
+    const char* Case;
+    std::vector<std::string> Present;
+    std::string Environment;  // beside HOME={W}/home
+    std::string Printed;
+  } cases[] = {
+      {"everywhere", {"config", "xdg-a", "xdg-b", "beside"}, all, places("config", {"xdg-a", "xdg-b"}, "config")},
+      {"the home's default", {"home", "xdg-a", "beside"}, "XDG_CONFIG_DIRS={W}/xdg-a",
+       places("home/.config", {"xdg-a"}, "home")},
+      {"the machine's first", {"xdg-a", "xdg-b", "beside"}, all, places("config", {"xdg-a", "xdg-b"}, "xdg-a")},
+      {"the machine's second", {"xdg-b", "beside"}, all, places("config", {"xdg-a", "xdg-b"}, "xdg-b")},
+      {"beside the program", {"beside"}, all, places("config", {"xdg-a", "xdg-b"}, "beside")},
+      {"nowhere", {}, all, places("config", {"xdg-a", "xdg-b"}, "config")},
+      {"a relative user folder", {"rel"}, "XDG_CONFIG_HOME=rel/cfg XDG_CONFIG_DIRS={W}/xdg-a",
+       places("home/.config", {"xdg-a"}, "home")},
+      {"a user folder under a literal ~", {"tilde"}, "XDG_CONFIG_HOME='~/.config' XDG_CONFIG_DIRS={W}/xdg-a",
+       places("home/.config", {"xdg-a"}, "home")},
+      {"an empty user folder", {}, "XDG_CONFIG_HOME= XDG_CONFIG_DIRS={W}/xdg-a", places("home/.config", {"xdg-a"}, "home")},
+      {"empty and relative machine folders", {"relsys", "xdg-b"}, "XDG_CONFIG_DIRS=::relsys:{W}/xdg-b:",
+       places("home/.config", {"xdg-b"}, "xdg-b")},
+      {"no absolute machine folder", {"home", "relsys"}, "XDG_CONFIG_DIRS=::relsys:", places("home/.config", {"/etc/xdg"}, "home")},
+  };
+  for (const auto& c : cases) {
+    for (const char* made : {"config", "home", "xdg-a", "xdg-b", "Glimmerdust.ini", "rel", "~", "relsys"})
+      std::filesystem::remove_all(ProgramFolder / made);
+    std::filesystem::create_directory(ProgramFolder / "home");
+    for (const std::string& place : c.Present) {
+      std::filesystem::create_directories((ProgramFolder / files.at(place)).parent_path());
+      WriteBytes(ProgramFolder / files.at(place), OldSettings);
+    }
+    std::string environment = "HOME={W}/home " + c.Environment;
+    for (auto at = environment.find("{W}"); at != std::string::npos; at = environment.find("{W}"))
+      environment.replace(at, 3, folder);
+    EXPECT_EQ(CommandOutput("cd '" + folder + "' && env -u XDG_CONFIG_HOME -u XDG_CONFIG_DIRS " + environment + " ./probe"),
+              c.Printed)
+        << c.Case;
+  }
+}
+
 // The system tells no program path longer than PATH_MAX. A copy of a small program run from
 // that deep (reached by relative steps) reports it, where the settings folder is looked for,
 // instead of falling back to the root folder; from a folder of ordinary depth it finds its own.
@@ -457,13 +531,7 @@ TEST_F(SettingsFileTest, AProgramPathTooLongForTheSystemIsReportedNeverTheRootFo
           return std::string("cannot nest folders");
       }
       std::filesystem::copy_file(PROGRAM_FOLDER_PROBE, "probe", std::filesystem::copy_options::overwrite_existing);
-      FILE* probe = ::popen("./probe", "r");
-      std::string printed;
-      char chunk[512];
-      for (std::size_t got = 0; probe != nullptr && (got = std::fread(chunk, 1, sizeof(chunk), probe)) > 0;)
-        printed.append(chunk, got);
-      if (probe != nullptr) ::pclose(probe);
-      return printed;
+      return CommandOutput("./probe");
     });
     EXPECT_EQ(output, c.TooLong
                           ? "Cannot find the program's own path. " + std::string(std::strerror(ENAMETOOLONG)) + "\n"

@@ -249,7 +249,9 @@ TEST_F(WaylandToolkitTest, ErrorBoxShowsAsAWindow) {
     bool Seen = false;
     bool GaveUp = false;
   } watch;
-  const guint look = g_timeout_add(100, [](gpointer data) -> gboolean {
+  // Below GTK's drawing: a look takes a while (a process or two), longer than its interval
+  // under load, and a look always due at GTK's own priority would leave the box never drawn.
+  const guint look = g_timeout_add_full(G_PRIORITY_LOW, 100, [](gpointer data) -> gboolean {
     auto* box = static_cast<TBoxWatch*>(data);
     if (!box->Seen && Output("swaymsg -t get_tree | jq '[.. | objects | select(.name? == \"Glimmerdust XE\" and "
                                ".shell? == \"xdg_shell\")] | length'") == "1\n") {
@@ -257,9 +259,9 @@ TEST_F(WaylandToolkitTest, ErrorBoxShowsAsAWindow) {
       Output("swaymsg '[title=\"^Glimmerdust XE$\"] kill'");
     }
     return G_SOURCE_CONTINUE;
-  }, &watch);
+  }, &watch, nullptr);
   // A box that never shows, or never closes, may not keep the test waiting.
-  const guint limit = g_timeout_add_seconds(20, [](gpointer data) -> gboolean {
+  const guint limit = g_timeout_add_seconds(60, [](gpointer data) -> gboolean {
     static_cast<TBoxWatch*>(data)->GaveUp = true;
     dynamic_cast<TToolkit&>(Backend()).TerminateRequested();
     return G_SOURCE_REMOVE;

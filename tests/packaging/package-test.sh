@@ -5,7 +5,7 @@
 # Usage: package-test.sh CASE CMAKE BUILD_DIR VERSION
 #   build       cmake --build BUILD_DIR --target package (the other package cases read its .deb)
 #   contents    the files and the control fields of the .deb
-#   lintian     lintian reports no error and no warning on the .deb
+#   lintian     lintian reports no error, warning or note on the .deb
 #   entry       the screensavers entry and the launcher it names, and the settings' menu entry,
 #               as the package installs them
 #   manual      the manual pages read without a warning, and the files they name are installed
@@ -94,13 +94,14 @@ contents() {
   [[ $logged == "$VERSION" ]] || fail "the changelog's latest entry is $logged, not $VERSION"
 }
 
-# Errors and warnings fail; what the package overrides, with its reason, does not.
+# Errors, warnings and notes (the info level: a binary built without hardening, say) fail;
+# what the package overrides, with its reason, does not.
 run_lintian() {
   require_tools lintian
   [[ -f $DEB ]] || fail "no $DEB (the package.build test makes it)"
   local report
   # (--show-overrides would make overridden tags fail too.)
-  report=$(lintian --fail-on error,warning "$DEB" 2>&1) || fail "lintian: $report"
+  report=$(lintian --display-info --fail-on error,warning,info "$DEB" 2>&1) || fail "lintian: $report"
   note "$report"
 }
 

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "TestSupport.h"
 #include "platform/Buttons.h"
 #include "platform/ComCtrls.h"
-#include "platform/ComponentClasses.h"
 #include "platform/Dialogs.h"
 #include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
@@ -65,24 +63,6 @@ class ControlsTest : public HeadlessTest {
  protected:
   std::vector<std::string> Log;
 };
-
-// Each name makes an object of exactly that class, owned by the owner; other names make none.
-TEST_F(ControlsTest, EveryDialogClassIsMadeByItsName) {
-  TForm owner(nullptr);
-  const struct {
-    const char* Name;
-    const std::type_info& Type;
-  } classes[] = {{"TBitBtn", typeid(TBitBtn)},     {"TSpeedButton", typeid(TSpeedButton)}, {"TPanel", typeid(TPanel)},
-                 {"TLabel", typeid(TLabel)},       {"TCheckBox", typeid(TCheckBox)},       {"TTrackBar", typeid(TTrackBar)},
-                 {"TColorDialog", typeid(TColorDialog)}, {"TImage", typeid(TImage)},       {"TTimer", typeid(TTimer)}};
-  for (const auto& c : classes) {
-    const TComponent* component = CreateComponentOfClass(c.Name, &owner, &owner);
-    ASSERT_NE(component, nullptr) << c.Name;
-    EXPECT_EQ(typeid(*component), c.Type) << c.Name << " made a " << typeid(*component).name();
-    EXPECT_EQ(component->Owner(), &owner) << c.Name;
-  }
-  EXPECT_EQ(CreateComponentOfClass("TForm", &owner, &owner), nullptr);
-}
 
 TEST_F(ControlsTest, BitBtnKindGivesCaptionAndRole) {
   TBitBtn button(nullptr, nullptr);

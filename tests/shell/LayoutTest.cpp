@@ -1,8 +1,13 @@
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <string>
+#include <typeinfo>
 
 #include "TestSupport.h"
+#include "platform/ComponentClasses.h"
 #include "platform/SysUtils.h"
 #include "shell/GlimmerdustU1.h"
 #include "shell/GlimmerdustU2.h"
@@ -37,6 +42,31 @@ TEST_F(LayoutTest, EveryHandlerIsBoundOnceAndEveryNameExists) {
     for (const auto& [name, count] : objects) EXPECT_EQ(count, 1) << w.Window << ": " << name << " twice";
     for (const TFieldBinding& field : w.Bindings.Fields)
       EXPECT_TRUE(objects.count(field.Name)) << w.Window << ": no object " << field.Name;
+  }
+}
+
+// The class of an object as its source names it.
+std::string ClassName(const TComponent& component) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status);
+  std::string text = status == 0 ? name : typeid(component).name();
+  std::free(name);
+  return text;
+}
+
+// Every class that the windows' layouts name for their objects is made by that name, as an
+// object of exactly that class owned by the owner, so that every layout can be built; the
+// forms' own classes are made by the windows, never by name.
+TEST_F(LayoutTest, EveryClassTheLayoutsNameIsMadeByItsName) {
+  TForm owner(nullptr);
+  for (const TFormLayout* layout : {&Form1Layout, &Form2Layout, &Form3Layout}) {
+    EXPECT_EQ(CreateComponentOfClass(layout->front().Class, &owner, &owner), nullptr) << layout->front().Class;
+    for (auto object = layout->begin() + 1; object != layout->end(); ++object) {
+      const TComponent* component = CreateComponentOfClass(object->Class, &owner, &owner);
+      ASSERT_NE(component, nullptr) << object->Class;
+      EXPECT_EQ(ClassName(*component), object->Class);
+      EXPECT_EQ(component->Owner(), &owner) << object->Class;
+    }
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <typeinfo>
@@ -389,6 +391,32 @@ TEST_F(SettingsDialogTest, UnreadableSettingsLeaveItBlackAndSafe) {
   Application->Shutdown();
   EXPECT_TRUE(Headless().DisabledWindows.empty());
   EXPECT_EQ(Headless().ErrorBoxes.size(), 2u);
+}
+
+// The machine's file cannot be read and the user has none: the error names that file, then
+// the dialog starts from the defaults, and OK saves them as the user's own file, which replaces
+// nothing that was not read.
+TEST_F(SettingsDialogTest, AnUnreadableMachineFileLeavesOkSavingTheUsersOwn) {
+  const auto user = ProgramFolder / "config", machine = ProgramFolder / "xdg";
+  Application->SetConfigFolders(Os::ConfigFolders{user.string(), {machine.string()}});
+  const auto machineFile = machine / "glimmerdust" / "Glimmerdust.ini";
+  std::filesystem::create_directories(machineFile.parent_path());
+  const TUnopenableFile unopenable(machineFile);
+  Open();
+  ASSERT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_EQ(Headless().ErrorBoxes[0].Text.rfind("Cannot open file \"" + machineFile.string() + "\". ", 0), 0u);
+  ASSERT_NE(Form3->ParticleSystem(), nullptr);
+  EXPECT_EQ(Particles().GetCount(), 100);
+  EXPECT_EQ(Form3->TrackBar1->Position(), 100);
+  EXPECT_TRUE(Form3->CheckBox1->Checked());
+  EXPECT_EQ(Form3->Panel3->Color(), TParticles::DefaultParticleColor);
+
+  Key(VK_RETURN);
+  EXPECT_EQ(Headless().ErrorBoxes.size(), 1u);
+  EXPECT_TRUE(Application->Terminated());
+  std::ifstream saved(user / "glimmerdust" / "Glimmerdust.ini", std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(saved), std::istreambuf_iterator<char>()),
+            SettingsBytes(TParticles::DefaultParticleColor, true, 100));
 }
 
 }  // namespace

@@ -267,20 +267,23 @@ TEST_F(RenderToolTest, ADeviceOrFifoOutIsWrittenInPlaceOrRefused) {
 
 // Over root's writable picture in a sticky folder, which refuses another user the rename over
 // it, the renderer run as nobody (uid 65534) writes the picture in place, whole, and leaves
-// nothing else.
+// nothing else. Nobody gets a temporary folder of his own: the caller's may be closed to him.
 TEST_F(RenderToolTest, AnOutItsFolderWillNotReplaceIsWrittenInPlace) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root may run the renderer as another user";
   const auto sticky = ProgramFolder / "sticky";
   const auto out = sticky / "out.ppm";
+  const auto temporary = ProgramFolder / "tmp";
   std::filesystem::create_directory(sticky);
   ::chmod(sticky.c_str(), 01777);
+  std::filesystem::create_directory(temporary);
+  ASSERT_EQ(::chown(temporary.c_str(), 65534, 65534), 0);
   std::ofstream(out) << "old";
   ::chmod(out.c_str(), 0666);
   struct stat before {};
   ::stat(out.c_str(), &before);
 
   const TRun run = Render("--size 300x200 --seed 7 --frames 3 --out {folder}/sticky/out.ppm",
-                          "setpriv --reuid=65534 --regid=65534 --clear-groups");
+                          "setpriv --reuid=65534 --regid=65534 --clear-groups env TMPDIR='" + temporary.string() + "'");
 
   ASSERT_TRUE(run.Exited);
   EXPECT_EQ(run.ExitCode, 0) << run.Errors;

@@ -41,9 +41,10 @@ cleanup() {
 trap cleanup EXIT
 
 if [[ -n $screen ]]; then
-  # A display number the server picks itself, so that parallel runs never meet.
-  Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
+  # A free display number, so that parallel runs never meet.
+  source "$here/../e2e/x-server.sh"
+  start_x_server "$work/display" Xvfb -screen 0 "${screen}x24" -nolisten tcp -noreset 2>"$work/xvfb.log"
+  xvfb_pid=$X_SERVER_PID
   for _ in $(seq 200); do [[ -s $work/display ]] && break; sleep 0.1; done
   [[ -s $work/display ]] || { echo "$0: the X server did not start" >&2; exit 1; }
   export DISPLAY=":$(head -n 1 "$work/display")"
