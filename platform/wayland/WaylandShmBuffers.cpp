@@ -5,8 +5,26 @@
 
 #include <limits>
 
-TWaylandShmBuffers::TWaylandShmBuffers(wl_shm* shm, wl_surface* surface, bool damageInBufferPixels, TPaint paint)
-    : FShm(shm), FSurface(surface), FDamageInBufferPixels(damageInBufferPixels), FPaint(std::move(paint)) {}
+#include "platform/Damage.h"
+
+namespace {
+
+// A compositor merges each damaged rectangle into a region of its own, one at a time, at a
+// cost that grows with the region: more than this many are damaged as fewer, larger ones.
+constexpr std::size_t MaxDamageRects = 256;
+
+}  // namespace
+
+TWaylandShmBuffers::TWaylandShmBuffers(wl_compositor* compositor, wl_shm* shm, wl_surface* surface,
+                                       bool damageInBufferPixels, TPaint paint)
+    : FShm(shm), FSurface(surface), FDamageInBufferPixels(damageInBufferPixels), FPaint(std::move(paint)) {
+  // Every pixel is opaque (XRGB8888, drawn whole): whatever the size, as the compositor keeps
+  // only the part of the region that lies on the surface.
+  wl_region* opaque = wl_compositor_create_region(compositor);
+  wl_region_add(opaque, 0, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max());
+  wl_surface_set_opaque_region(FSurface, opaque);
+  wl_region_destroy(opaque);
+}
 
 TWaylandShmBuffers::~TWaylandShmBuffers() { Drop(); }
 
@@ -72,12 +90,14 @@ void TWaylandShmBuffers::Commit() {
 }
 
 bool TWaylandShmBuffers::ShowNext() {
-  const std::optional<TBufferTurns::TTurn> turn = FTurns.Next();
+  std::optional<TBufferTurns::TTurn> turn = FTurns.Next();
   if (!turn) return false;
   const TBuffer& buffer = FBuffers[turn->Buffer];
   for (const TRect& area : turn->Paint) FPaint(buffer.Pixels, FWidth, area);
   wl_surface_attach(FSurface, buffer.Buffer, 0, 0);
   if (FDamageInBufferPixels) {
+    if (turn->Damage.size() > MaxDamageRects)
+      turn->Damage = CoalesceDamage(std::move(turn->Damage), {0, 0, FWidth, FHeight}, MaxDamageRects);
     for (const TRect& area : turn->Damage)
       wl_surface_damage_buffer(FSurface, area.Left, area.Top, area.Width(), area.Height());
   } else {

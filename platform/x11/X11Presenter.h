@@ -1,7 +1,8 @@
-// Shows parts of a bitmap straight on an X window: each frame sends only the rectangles that
-// changed. Where the window's visual holds 0x00RRGGBB words as they are, nothing is copied on
-// the way: a bitmap in shared memory goes by XShmPutImage, so only the rectangles'
-// coordinates cross the socket; others by XPutImage. Any other TrueColor visual (16-bit,
+// Shows parts of a bitmap straight on an X window: each frame is one put of the changed
+// rectangles' bounds through a clip of the rectangles, so the server copies only what changed.
+// Where the window's visual holds 0x00RRGGBB words as they are, nothing is copied on the way:
+// a bitmap in shared memory goes by XShmPutImage, so only the rectangles' coordinates cross the
+// socket; others by XPutImage. Any other TrueColor visual (16-bit,
 // 30-bit, blue-first) gets the changed rectangles converted into an image of its own format
 // first, in shared memory too where the server can read it.
 #pragma once
@@ -54,4 +55,6 @@ class TX11Presenter {
   const TPixelStore* ImageStore = nullptr;
   std::unique_ptr<TX11SharedMemory> Converted;
   bool ImageInShm = false;
+  // The parts of the frame being shown, kept so that a frame allocates nothing.
+  std::vector<XRectangle> FClip;
 };
