@@ -5,11 +5,11 @@
 namespace {
 
 // What a window system spends on a clip's rectangle besides its pixels, in pixels it copies
-// in the same time: once for the rectangle, and again for each of its rows (an X server's
-// copy through a clip, measured under Xvfb: about 18 ns a rectangle, 6 ns a row, 0.18 ns a
-// pixel).
-constexpr long long RectCostPixels = 100;
-constexpr long long RowCostPixels = 32;
+// in the same time: once for the rectangle, and again for each of its rows. Measured on Xvfb
+// copying through a clip once every 40 ms, as the saver does (its caches cold each time):
+// about 75 ns a rectangle, 18 ns a row of one, 0.32 ns a pixel.
+constexpr long long RectCostPixels = 240;
+constexpr long long RowCostPixels = 56;
 
 // The rows of the surface go in bands this high at first, higher while the rectangles are
 // too many: low enough to follow the damage's top and bottom edges closely, high enough to
