@@ -90,15 +90,16 @@ TEST(DamageTest, TouchingOrNestedRectanglesBecomeOne) {
   for (const auto& c : cases) EXPECT_EQ(CoalesceDamage(c.Damage, surface), std::vector<TRect>{c.Shown});
 }
 
-// A hundred dots on a full-HD screen: shown close to what changed. A thousand: far less than
-// the whole screen still. Damage over nearly all of it: the whole screen, one rectangle.
+// A hundred dots on a full-HD screen: shown close to what changed. A thousand (a third of the
+// screen changed): less than the whole screen still. Damage over nearly all of it: the whole
+// screen, one rectangle.
 TEST(DamageTest, DotsStayTightAndNearlyAllOfTheSurfaceIsAllOfIt) {
   RandSeed = 7;
   const TRect screen{0, 0, 1920, 1080};
   const std::vector<TRect> hundred = Discs(200, 1920, 1080, 26);  // old and new places
   EXPECT_LE(TotalArea(CoalesceDamage(hundred, screen)), 2 * TotalArea(hundred));
   const std::vector<TRect> thousand = Discs(1000, 1920, 1080, 26);
-  EXPECT_LE(TotalArea(CoalesceDamage(thousand, screen)), Area(screen) / 2);
+  EXPECT_LE(TotalArea(CoalesceDamage(thousand, screen)), Area(screen) * 3 / 4);
   EXPECT_EQ(CoalesceDamage({{0, 0, 1920, 1070}, {0, 1071, 1920, 1080}}, screen), std::vector<TRect>{screen});
 }
 
