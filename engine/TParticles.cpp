@@ -87,7 +87,8 @@ void TParticles::DrawFrame() {
   long long erase = 0;
   for (const TRect& drawn : DrawnByOthers) erase += Area(drawn);
   for (const TRect& disc : LastDiscs) erase += Area(disc);
-  const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) || erase >= Area(Surface());
+  const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) ||
+                        2 * erase >= Area(Surface());
   ClearAll = false;
   if (!clearAll) EraseDrawnByOthers();
   PaintInBands(clearAll);
