@@ -9,6 +9,10 @@
 
 // At most this many rectangles come out of CoalesceDamage, unless it is told fewer.
 inline constexpr std::size_t MaxPresentRects = 4096;
+// Fewer for a window system that adds rectangles to a region one at a time, each at a cost
+// that grows with the region (a compositor's damage, a Windows clip region): past this many,
+// the frame's rectangles are coalesced again into this many.
+inline constexpr std::size_t MaxRegionRects = 256;
 
 // Rectangles inside surface that cover every pixel of damage (clipped to surface), in
 // YX-banded order (IsYXBanded): the union of the damage, cut into bands of rows, where bands

@@ -7,14 +7,6 @@
 
 #include "platform/Damage.h"
 
-namespace {
-
-// A compositor merges each damaged rectangle into a region of its own, one at a time, at a
-// cost that grows with the region: more than this many are damaged as fewer, larger ones.
-constexpr std::size_t MaxDamageRects = 256;
-
-}  // namespace
-
 TWaylandShmBuffers::TWaylandShmBuffers(wl_compositor* compositor, wl_shm* shm, wl_surface* surface,
                                        bool damageInBufferPixels, TPaint paint)
     : FShm(shm), FSurface(surface), FDamageInBufferPixels(damageInBufferPixels), FPaint(std::move(paint)) {
@@ -96,8 +88,9 @@ bool TWaylandShmBuffers::ShowNext() {
   for (const TRect& area : turn->Paint) FPaint(buffer.Pixels, FWidth, area);
   wl_surface_attach(FSurface, buffer.Buffer, 0, 0);
   if (FDamageInBufferPixels) {
-    if (turn->Damage.size() > MaxDamageRects)
-      turn->Damage = CoalesceDamage(std::move(turn->Damage), {0, 0, FWidth, FHeight}, MaxDamageRects);
+    // The compositor adds each to its damage region in turn.
+    if (turn->Damage.size() > MaxRegionRects)
+      turn->Damage = CoalesceDamage(std::move(turn->Damage), {0, 0, FWidth, FHeight}, MaxRegionRects);
     for (const TRect& area : turn->Damage)
       wl_surface_damage_buffer(FSurface, area.Left, area.Top, area.Width(), area.Height());
   } else {

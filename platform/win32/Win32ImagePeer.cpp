@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Damage.h"
 #include "platform/win32/Win32PixelStore.h"
 #include "platform/os/WinHeaders.h"
 
@@ -37,10 +38,16 @@ TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32PaintedPeer(image), FIma
 // The parts go to the screen at once, through one clip region: a single copy however many
 // parts changed. Invalidating them instead would have the window system keep an update region
 // of hundreds of rectangles every frame, which under Wine costs several times the CPU and
-// frames; WM_PAINT still repaints whatever the window system exposes.
+// frames; WM_PAINT still repaints whatever the window system exposes. The region is built a
+// rectangle at a time (under Wine too), so it gets fewer of them.
 void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
   if (Window() == nullptr || rects.empty()) return;
-  const HRGN parts = RegionOf(rects);
+  std::vector<TRect> fewer;
+  if (rects.size() > MaxRegionRects) {
+    const TBitmap& bitmap = FImage.Picture.Bitmap;
+    fewer = CoalesceDamage(rects, {0, 0, bitmap.Width(), bitmap.Height()}, MaxRegionRects);
+  }
+  const HRGN parts = RegionOf(fewer.empty() ? rects : fewer);
   const HDC dc = GetDC(Window());
   if (parts != nullptr && dc != nullptr) {
     SelectClipRgn(dc, parts);
