@@ -73,7 +73,13 @@ bool TWaylandShmBuffers::Resize(int width, int height) {
 
 void TWaylandShmBuffers::Present(const std::vector<TRect>& rects) {
   if (FMemory == nullptr) return;
-  FTurns.Changed(rects);
+  // Each rectangle is painted on its own and added to the compositor's damage region in turn,
+  // at a cost that grows with the region: a frame's clip has too many.
+  if (rects.size() > MaxRegionRects) {
+    FTurns.Changed(CoalesceDamage(rects, {0, 0, FWidth, FHeight}, MaxRegionRects));
+  } else {
+    FTurns.Changed(rects);
+  }
   ShowNext();
 }
 
@@ -82,15 +88,12 @@ void TWaylandShmBuffers::Commit() {
 }
 
 bool TWaylandShmBuffers::ShowNext() {
-  std::optional<TBufferTurns::TTurn> turn = FTurns.Next();
+  const std::optional<TBufferTurns::TTurn> turn = FTurns.Next();
   if (!turn) return false;
   const TBuffer& buffer = FBuffers[turn->Buffer];
   for (const TRect& area : turn->Paint) FPaint(buffer.Pixels, FWidth, area);
   wl_surface_attach(FSurface, buffer.Buffer, 0, 0);
   if (FDamageInBufferPixels) {
-    // The compositor adds each to its damage region in turn.
-    if (turn->Damage.size() > MaxRegionRects)
-      turn->Damage = CoalesceDamage(std::move(turn->Damage), {0, 0, FWidth, FHeight}, MaxRegionRects);
     for (const TRect& area : turn->Damage)
       wl_surface_damage_buffer(FSurface, area.Left, area.Top, area.Width(), area.Height());
   } else {
