@@ -1,5 +1,6 @@
-// CoalesceDamage: the parts of a bitmap that changed, as the clip a window system shows them
-// through in one copy: a banded region of a bounded number of rectangles.
+// CoalesceDamage: the parts of a bitmap that changed, brought down to a bounded number of
+// rectangles before a backend is told, so that showing a frame costs about the same whatever
+// the number of dots that changed it.
 #pragma once
 
 #include <cstddef>
@@ -7,24 +8,11 @@
 
 #include "platform/Types.h"
 
-// At most this many rectangles come out of CoalesceDamage, unless it is told fewer.
-inline constexpr std::size_t MaxPresentRects = 4096;
-// Fewer for a window system that adds rectangles to a region one at a time, each at a cost
-// that grows with the region (a compositor's damage, a Windows clip region): past this many,
-// the frame's rectangles are coalesced again into this many.
-inline constexpr std::size_t MaxRegionRects = 256;
+// At most this many rectangles come out of CoalesceDamage.
+inline constexpr std::size_t MaxPresentRects = 256;
 
-// Rectangles inside surface that cover every pixel of damage (clipped to surface), in
-// YX-banded order (IsYXBanded): the union of the damage, cut into bands of rows, where bands
-// and the gaps within them are joined wherever that costs less to show than a rectangle more,
-// the bands made higher while the rectangles are more than maxRects; the whole surface where
-// that costs no more than the pieces.
-std::vector<TRect> CoalesceDamage(std::vector<TRect> damage, const TRect& surface,
-                                  std::size_t maxRects = MaxPresentRects);
-
-// True when rects are bands of rows, top to bottom without overlapping, each band's
-// rectangles sharing its top and bottom and going left to right with a gap between each two:
-// the order an X server takes a clip in without sorting it (YXBanded).
-bool IsYXBanded(const std::vector<TRect>& rects);
-// True when rect (not empty) may follow before in such a list.
-bool FollowsInYXBands(const TRect& before, const TRect& rect);
+// Rectangles inside surface that cover every pixel of damage (clipped to surface): the
+// rectangles as they are where they are few and far apart; neighbours in a horizontal band of
+// the surface merged, the nearest first, where that saves a rectangle for little more area or
+// where the band holds many; the whole surface where the pieces would cost half as much.
+std::vector<TRect> CoalesceDamage(std::vector<TRect> damage, const TRect& surface);

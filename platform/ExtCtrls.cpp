@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Damage.h"
+#include "platform/DamageClip.h"
 #include "platform/LayoutValues.h"
 
 TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
@@ -32,7 +33,9 @@ void TImage::PresentChanges() {
   if (FDamage.empty()) return;
   // The peer NewPeer made.
   if (auto* peer = dynamic_cast<TImagePeer*>(Peer())) {
-    FDamage = CoalesceDamage(std::move(FDamage), {0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()});
+    const TRect whole{0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()};
+    FDamage = peer->PresentsThroughClip() ? ClipOfDamage(std::move(FDamage), whole)
+                                          : CoalesceDamage(std::move(FDamage), whole);
     peer->Present(FDamage);
   }
   FDamage.clear();  // keeps its storage for the next frame

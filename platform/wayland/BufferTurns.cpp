@@ -21,7 +21,7 @@ void TBufferTurns::Add(std::vector<TRect>& to, const std::vector<TRect>& rects, 
     if (!part.IsEmpty()) to.push_back(part);
   }
   // Changes that waited, and new ones, as few rectangles as any frame's.
-  if (had && to.size() > 1) to = CoalesceDamage(std::move(to), surface, MaxRegionRects);
+  if (had && to.size() > 1) to = CoalesceDamage(std::move(to), surface);
 }
 
 void TBufferTurns::Changed(const std::vector<TRect>& rects) {

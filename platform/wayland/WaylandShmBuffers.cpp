@@ -5,8 +5,6 @@
 
 #include <limits>
 
-#include "platform/Damage.h"
-
 TWaylandShmBuffers::TWaylandShmBuffers(wl_compositor* compositor, wl_shm* shm, wl_surface* surface,
                                        bool damageInBufferPixels, TPaint paint)
     : FShm(shm), FSurface(surface), FDamageInBufferPixels(damageInBufferPixels), FPaint(std::move(paint)) {
@@ -73,13 +71,7 @@ bool TWaylandShmBuffers::Resize(int width, int height) {
 
 void TWaylandShmBuffers::Present(const std::vector<TRect>& rects) {
   if (FMemory == nullptr) return;
-  // Each rectangle is painted on its own and added to the compositor's damage region in turn,
-  // at a cost that grows with the region: a frame's clip has too many.
-  if (rects.size() > MaxRegionRects) {
-    FTurns.Changed(CoalesceDamage(rects, {0, 0, FWidth, FHeight}, MaxRegionRects));
-  } else {
-    FTurns.Changed(rects);
-  }
+  FTurns.Changed(rects);
   ShowNext();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Damage.h"
 #include "platform/win32/Win32PixelStore.h"
 #include "platform/os/WinHeaders.h"
 
@@ -38,16 +37,10 @@ TWin32ImagePeer::TWin32ImagePeer(TImage& image) : TWin32PaintedPeer(image), FIma
 // The parts go to the screen at once, through one clip region: a single copy however many
 // parts changed. Invalidating them instead would have the window system keep an update region
 // of hundreds of rectangles every frame, which under Wine costs several times the CPU and
-// frames; WM_PAINT still repaints whatever the window system exposes. The region is built a
-// rectangle at a time (under Wine too), so it gets fewer of them.
+// frames; WM_PAINT still repaints whatever the window system exposes.
 void TWin32ImagePeer::Present(const std::vector<TRect>& rects) {
   if (Window() == nullptr || rects.empty()) return;
-  std::vector<TRect> fewer;
-  if (rects.size() > MaxRegionRects) {
-    const TBitmap& bitmap = FImage.Picture.Bitmap;
-    fewer = CoalesceDamage(rects, {0, 0, bitmap.Width(), bitmap.Height()}, MaxRegionRects);
-  }
-  const HRGN parts = RegionOf(fewer.empty() ? rects : fewer);
+  const HRGN parts = RegionOf(rects);
   const HDC dc = GetDC(Window());
   if (parts != nullptr && dc != nullptr) {
     SelectClipRgn(dc, parts);

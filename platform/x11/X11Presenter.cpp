@@ -5,7 +5,7 @@
 
 #include <bit>
 
-#include "platform/Damage.h"
+#include "platform/DamageClip.h"
 #include "platform/x11/X11PixelStore.h"
 #include "platform/x11/X11Visual.h"
 
