@@ -30,6 +30,9 @@ class TX11Presenter {
   bool Bind(Display* display, Window window, Visual* visual, int depth);
   void Unbind();
   bool Bound() const { return Gc != nullptr; }
+  // True once the server reads the frames from shared memory: a clip then costs nothing on the
+  // way, where without it every pixel of the bounds crosses the socket.
+  bool ReadsSharedMemory() const { return ImageInShm; }
 
   // Sends the given parts of bitmap to the window; returns once the server has read them.
   void Show(TBitmap& bitmap, const std::vector<TRect>& rects);
