@@ -37,35 +37,15 @@ constexpr int ShortSpan = 16;
 
 struct TBandRange {
   int First = 0;
-  int Last = 0;  // just past the last band; equal to First when the rows lie in none
+  int Last = 0;  // just past the last band; equal to First when the glow shows in none
 };
 
-// The bands that rows max(0, top) ... min(bottom, height) - 1 fall in.
-TBandRange RowBands(int top, int bottom, int height, int bandRows) {
-  top = std::max(0, top);
-  bottom = std::min(bottom, height);
+// The bands that rows max(0, Y - r) ... min(Y + r, height) - 1 of a glow fall in.
+TBandRange GlowBands(const TParticle& particle, int radius, int height, int bandRows) {
+  const int top = std::max(0, particle.Y - radius);
+  const int bottom = std::min(particle.Y + radius, height);
   if (top >= bottom) return {};
   return {top / bandRows, (bottom - 1) / bandRows + 1};
-}
-
-// Lists, for every band, the indices 0 ... count-1 whose rows (bandsOf(i)) reach into it, in
-// index order: a counting sort. Count per band, turn the counts into band ends, then fill each
-// band from its end backwards while walking the indices backwards, which leaves every band in
-// order and first holding the band starts (first[b] ... first[b + 1] - 1 are band b's).
-template <class TBandsOf>
-void SortIntoBands(std::size_t count, TBandsOf bandsOf, std::vector<std::uint32_t>& first,
-                   std::vector<std::uint32_t>& list) {
-  std::fill(first.begin(), first.end(), 0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const TBandRange bands = bandsOf(i);
-    for (int band = bands.First; band < bands.Last; ++band) ++first[static_cast<std::size_t>(band)];
-  }
-  std::partial_sum(first.begin(), first.end(), first.begin());
-  for (std::size_t i = count; i-- > 0;) {
-    const TBandRange bands = bandsOf(i);
-    for (int band = bands.First; band < bands.Last; ++band)
-      list[--first[static_cast<std::size_t>(band)]] = static_cast<std::uint32_t>(i);
-  }
 }
 
 void FillBlack(TBitmap& bitmap, const TRect& rect) {
@@ -90,44 +70,28 @@ void TParticles::DrawFrame() {
   const bool clearAll = ClearAll || LastRadius != TParticle::GlowRadius(Image->Height()) ||
                         2 * erase >= Area(Surface());
   ClearAll = false;
-  if (!clearAll) EraseDrawnByOthers();
-  PaintInBands(clearAll);
-  ReportChanges(clearAll);
-  for (TParticle* particle : Items) particle->Move();
-}
-
-void TParticles::EraseDrawnByOthers() {
-  TBitmap& bitmap = Image->Picture.Bitmap;
-  for (const TRect& drawn : DrawnByOthers) {
-    FillBlack(bitmap, drawn);
-    bitmap.Changed(drawn);
+  if (clearAll) {
+    ClearAndPaintInBands();
+    ReportChanges(true);
+    for (TParticle* particle : Items) particle->Move();
+    return;
   }
+  EraseOldDiscs();
+  ReportChanges(false);
+  for (TParticle* particle : Items) particle->Step(UseRandomColor ? particle->GetColor() : Color);
 }
 
-void TParticles::PaintInBands(bool clearAll) {
+void TParticles::ClearAndPaintInBands() {
   PlanBands();  // sizes are unchanged since Resize, so this allocates nothing
-  const int height = Image->Height();
-  const int radius = TParticle::GlowRadius(height);
-  SortIntoBands(
-      Items.size(), [&](std::size_t i) { return RowBands(Items[i]->Y - radius, Items[i]->Y + radius, height, BandRows); },
-      BandFirst, BandParticles);
-  if (!clearAll) {
-    // A disc's first row, Y - r + 1, is the first that holds any of it.
-    EraseList.resize(LastCenters.size() * static_cast<std::size_t>(BandSpan));
-    SortIntoBands(
-        LastCenters.size(),
-        [&](std::size_t i) { return RowBands(LastCenters[i].Y - LastRadius + 1, LastCenters[i].Y + LastRadius, height, BandRows); },
-        EraseFirst, EraseList);
-  }
+  SortIntoBands();
   TBitmap& bitmap = Image->Picture.Bitmap;
   const TRect surface = Surface();
   for (int band = 0; band < BandCount; ++band) {
     const int top = band * BandRows;
     const int bottom = std::min(top + BandRows, surface.Bottom);
-    if (clearAll) FillBlack(bitmap, {0, top, surface.Right, bottom});
-    else EraseOldDiscs(band, top, bottom);
+    FillBlack(bitmap, {0, top, surface.Right, bottom});
     for (std::uint32_t i = BandFirst[band]; i < BandFirst[band + 1]; ++i) {
-      const TParticle* particle = Items[BandParticles[i]];
+      const TParticle* particle = BandParticles[i];
       particle->DrawGlowRows(UseRandomColor ? particle->GetColor() : Color, top, bottom);
     }
   }
@@ -135,11 +99,18 @@ void TParticles::PaintInBands(bool clearAll) {
 
 // A particle paints every pixel of its disc, so what it covers now needs no erasing: of its
 // last disc only the part outside its new one is erased, row by row (a moving dot leaves two
-// thin crescents).
-void TParticles::EraseOldDiscs(int band, int top, int bottom) {
+// thin crescents). All erasing comes before any painting, as in a whole clear.
+void TParticles::EraseOldDiscs() {
   TBitmap& bitmap = Image->Picture.Bitmap;
+  for (const TRect& drawn : DrawnByOthers) {
+    FillBlack(bitmap, drawn);
+    bitmap.Changed(drawn);
+  }
+  // The old discs are reported together with the new ones.
   const int r = LastRadius;
-  const int width = Surface().Right;
+  const TRect surface = Surface();
+  const int width = surface.Right;
+  const int height = surface.Bottom;
   auto erase = [&](int row, int from, int to) {
     from = std::max(from, 0);
     to = std::min(to, width);
@@ -155,11 +126,10 @@ void TParticles::EraseOldDiscs(int band, int top, int bottom) {
       if (x < count) pixels[x] = 0;
     }
   };
-  for (std::uint32_t k = EraseFirst[band]; k < EraseFirst[band + 1]; ++k) {
-    const std::uint32_t i = EraseList[k];
+  for (std::size_t i = 0; i < LastCenters.size(); ++i) {
     const TPoint old = LastCenters[i];
     const TParticle* now = i < Items.size() ? Items[i] : nullptr;
-    for (int row = std::max(top, old.Y - r + 1); row < std::min(bottom, old.Y + r); ++row) {
+    for (int row = std::max(0, old.Y - r + 1); row < std::min(height, old.Y + r); ++row) {
       const int reach = HalfWidths[static_cast<std::size_t>(std::abs(row - old.Y))];
       const int dy = now != nullptr ? std::abs(row - now->Y) : r;
       if (dy >= r) {
@@ -222,10 +192,27 @@ void TParticles::PlanBands() {
   BandRows = std::max(1, static_cast<int>(BandBytes / (std::int64_t{width} * 4)));
   BandCount = (height + BandRows - 1) / BandRows;
   // A glow is at most 2r rows tall.
-  BandSpan = std::min(BandCount, (2 * r - 1) / BandRows + 2);
+  const int span = std::min(BandCount, (2 * TParticle::GlowRadius(height) - 1) / BandRows + 2);
   BandFirst.resize(static_cast<std::size_t>(BandCount) + 1);
-  EraseFirst.resize(static_cast<std::size_t>(BandCount) + 1);
-  BandParticles.resize(Items.size() * static_cast<std::size_t>(BandSpan));
+  BandParticles.resize(Items.size() * static_cast<std::size_t>(span));
+}
+
+// A counting sort: count per band, turn the counts into band ends, then fill each band from
+// its end backwards while walking the list backwards, which leaves every band in list order
+// and BandFirst holding the band starts.
+void TParticles::SortIntoBands() {
+  const int height = Image->Height();
+  const int radius = TParticle::GlowRadius(height);
+  std::fill(BandFirst.begin(), BandFirst.end(), 0);
+  for (const TParticle* particle : Items) {
+    const TBandRange bands = GlowBands(*particle, radius, height, BandRows);
+    for (int band = bands.First; band < bands.Last; ++band) ++BandFirst[band];
+  }
+  std::partial_sum(BandFirst.begin(), BandFirst.end(), BandFirst.begin());
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    const TBandRange bands = GlowBands(**it, radius, height, BandRows);
+    for (int band = bands.First; band < bands.Last; ++band) BandParticles[--BandFirst[band]] = *it;
+  }
 }
 
 void TParticles::Resize() {

@@ -73,15 +73,13 @@ class TParticles {
   // The file a save writes.
   static std::string SaveFile(const Os::ConfigFolders& folders);
   void LoadSettings();
-  // Erases what others drew over the bitmap since the last frame and tells the bitmap.
-  void EraseDrawnByOthers();
-  // Band by band, while the band is still in cache: the band becomes black, then its parts of
-  // the discs are painted. clearAll: the whole band is cleared; otherwise only what is not
-  // black (the last frame's discs), which with every disc painted after gives the same bitmap
-  // for far less work when the discs cover little of the surface.
-  void PaintInBands(bool clearAll);
-  // Of the last frame's discs that reach into a band, what lies within rows top ... bottom-1.
-  void EraseOldDiscs(int band, int top, int bottom);
+  // The whole surface becomes black: band by band, each band cleared and at once painted with
+  // the parts of the discs that fall in it, while it is still in cache.
+  void ClearAndPaintInBands();
+  // Only what is not black becomes black (the last frame's discs and what others drew since):
+  // with every disc painted after, the same bitmap as a whole clear, for far less work when
+  // the discs cover little of the surface.
+  void EraseOldDiscs();
   // Tells the bitmap what this frame changes: each disc's old and new place, as one rectangle
   // where they overlap (a particle moves a few pixels), or the whole surface.
   void ReportChanges(bool wholeSurface);
@@ -93,6 +91,8 @@ class TParticles {
   // Sizes the band lists for the control's size and the particle count, so that frames
   // allocate nothing.
   void PlanBands();
+  // Lists, for every band, the particles whose glow reaches into it, in list order.
+  void SortIntoBands();
 
   bool UseRandomColor = true;
   TColor Color = DefaultParticleColor;
@@ -107,15 +107,9 @@ class TParticles {
   static constexpr int BandBytes = 1024 * 1024;
   int BandRows = 1;
   int BandCount = 0;
-  // The most bands one disc reaches into.
-  int BandSpan = 0;
-  // Band b's particles, by their index in Items, are BandParticles[BandFirst[b]] ...
-  // BandParticles[BandFirst[b + 1] - 1], in list order.
+  // Band b's particles are BandParticles[BandFirst[b]] ... BandParticles[BandFirst[b + 1] - 1].
   std::vector<std::uint32_t> BandFirst;
-  std::vector<std::uint32_t> BandParticles;
-  // The same for the last frame's discs, by their index in LastCenters.
-  std::vector<std::uint32_t> EraseFirst;
-  std::vector<std::uint32_t> EraseList;
+  std::vector<TParticle*> BandParticles;
 
   // Where the last frame painted: every pixel outside these discs (and outside what others drew
   // since) is black. Their centres and radius, and the rectangles they lie in.

@@ -72,9 +72,6 @@ class TImagePeer : public virtual TControlPeer {
  public:
   // Shows these parts of the bitmap again: everything that changed since the last call.
   virtual void Present(const std::vector<TRect>& rects) = 0;
-  // True when the parts are copied in one go through a clip of them (ClipOfDamage), rather
-  // than each at a cost of its own (CoalesceDamage).
-  virtual bool PresentsThroughClip() const { return false; }
 };
 
 class TBackend {

@@ -7,7 +7,6 @@
 #include "platform/Application.h"
 #include "platform/Backend.h"
 #include "platform/Damage.h"
-#include "platform/DamageClip.h"
 #include "platform/LayoutValues.h"
 
 TImage::TImage(TComponent* owner, TControl* parent) : TControl(owner, parent) {
@@ -33,9 +32,7 @@ void TImage::PresentChanges() {
   if (FDamage.empty()) return;
   // The peer NewPeer made.
   if (auto* peer = dynamic_cast<TImagePeer*>(Peer())) {
-    const TRect whole{0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()};
-    FDamage = peer->PresentsThroughClip() ? ClipOfDamage(std::move(FDamage), whole)
-                                          : CoalesceDamage(std::move(FDamage), whole);
+    FDamage = CoalesceDamage(std::move(FDamage), {0, 0, Picture.Bitmap.Width(), Picture.Bitmap.Height()});
     peer->Present(FDamage);
   }
   FDamage.clear();  // keeps its storage for the next frame

@@ -17,8 +17,6 @@ class TGtkImagePeer : public TImagePeer {
 
   void Changed(TPeerChange what) override;
   void Present(const std::vector<TRect>& rects) override;
-  // Through the X11 presenter's clip where it shows the frames from shared memory.
-  bool PresentsThroughClip() const override { return FPresenter.Bound() && FPresenter.ReadsSharedMemory(); }
 
  private:
   static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);

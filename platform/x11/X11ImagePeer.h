@@ -21,7 +21,6 @@ class TX11ImagePeer : public TImagePeer, public TX11EventTarget {
   void Realize(Window formWindow);
   void Changed(TPeerChange what) override;
   void Present(const std::vector<TRect>& rects) override;
-  bool PresentsThroughClip() const override { return FPresenter.ReadsSharedMemory(); }
   void HandleEvent(const XEvent& event) override;
 
  private:

@@ -5,7 +5,6 @@
 
 #include <bit>
 
-#include "platform/DamageClip.h"
 #include "platform/x11/X11PixelStore.h"
 #include "platform/x11/X11Visual.h"
 
@@ -113,54 +112,25 @@ void TX11Presenter::Show(TBitmap& bitmap, const std::vector<TRect>& rects) {
   XImage* image = ImageOf(bitmap);
   if (image == nullptr) return;
   const TRect whole{0, 0, bitmap.Width(), bitmap.Height()};
-  FClip.clear();
-  TRect bounds;
-  TRect last;
-  long long area = 0;
-  bool banded = true;
   for (const TRect& rect : rects) {
     const TRect part = Intersect(rect, whole);
     if (part.IsEmpty()) continue;
-    if (!FClip.empty() && !FollowsInYXBands(last, part)) banded = false;
-    last = part;
     if (Converts) Format->Convert(bitmap.ScanLine(0), bitmap.Stride(), image->data, image->bytes_per_line, part);
-    FClip.push_back({static_cast<short>(part.Left), static_cast<short>(part.Top), static_cast<unsigned short>(part.Width()),
-                     static_cast<unsigned short>(part.Height())});
-    bounds = Union(bounds, part);
-    area += Area(part);
+    const auto width = static_cast<unsigned>(part.Width());
+    const auto height = static_cast<unsigned>(part.Height());
+    if (ImageInShm)
+      XShmPutImage(XDisplay, XWindow, Gc, image, part.Left, part.Top, part.Left, part.Top, width, height, False);
+    else
+      XPutImage(XDisplay, XWindow, Gc, image, part.Left, part.Top, part.Left, part.Top, width, height);
   }
-  if (FClip.empty()) return;
-  // Through the socket every pixel of the put travels, clipped or not: where the bounds hold
-  // far more than the parts, each part goes by itself.
-  if (!ImageInShm && Area(bounds) > 2 * area) {
-    XSetClipMask(XDisplay, Gc, None);
-    for (const XRectangle& part : FClip)
-      XPutImage(XDisplay, XWindow, Gc, image, part.x, part.y, part.x, part.y, part.width, part.height);
-    XFlush(XDisplay);
-    return;
-  }
-  // One copy of the bounds through a clip of the parts: the server copies only the parts' pixels
-  // and reads one request however many parts there are. A clip in the order the server keeps
-  // its regions in is taken as it is; any other it sorts first.
-  if (FClip.size() == 1) XSetClipMask(XDisplay, Gc, None);
-  else XSetClipRectangles(XDisplay, Gc, 0, 0, FClip.data(), static_cast<int>(FClip.size()),
-                          banded ? YXBanded : Unsorted);
-  const auto width = static_cast<unsigned>(bounds.Width());
-  const auto height = static_cast<unsigned>(bounds.Height());
-  if (ImageInShm) {
-    XShmPutImage(XDisplay, XWindow, Gc, image, bounds.Left, bounds.Top, bounds.Left, bounds.Top, width, height, False);
-    // The server reads shared pixels when it handles the request: the next frame may only
-    // write them once it has.
-    XSync(XDisplay, False);
-  } else {
-    XPutImage(XDisplay, XWindow, Gc, image, bounds.Left, bounds.Top, bounds.Left, bounds.Top, width, height);
-    XFlush(XDisplay);
-  }
+  // The server reads shared pixels when it handles each request: the next frame may only
+  // write them once it has.
+  if (ImageInShm) XSync(XDisplay, False);
+  else XFlush(XDisplay);
 }
 
 void TX11Presenter::Fill(const TRect& part, std::uint32_t rgb) {
   if (!Bound() || part.IsEmpty()) return;
-  XSetClipMask(XDisplay, Gc, None);
   XSetForeground(XDisplay, Gc, Format->Pixel(rgb));
   XFillRectangle(XDisplay, XWindow, Gc, part.Left, part.Top, static_cast<unsigned>(part.Width()),
                  static_cast<unsigned>(part.Height()));

@@ -1,8 +1,7 @@
-// Shows parts of a bitmap straight on an X window: each frame is one put of the changed
-// rectangles' bounds through a clip of the rectangles, so the server copies only what changed.
-// Where the window's visual holds 0x00RRGGBB words as they are, nothing is copied on the way:
-// a bitmap in shared memory goes by XShmPutImage, so only the rectangles' coordinates cross the
-// socket; others by XPutImage. Any other TrueColor visual (16-bit,
+// Shows parts of a bitmap straight on an X window: each frame sends only the rectangles that
+// changed. Where the window's visual holds 0x00RRGGBB words as they are, nothing is copied on
+// the way: a bitmap in shared memory goes by XShmPutImage, so only the rectangles'
+// coordinates cross the socket; others by XPutImage. Any other TrueColor visual (16-bit,
 // 30-bit, blue-first) gets the changed rectangles converted into an image of its own format
 // first, in shared memory too where the server can read it.
 #pragma once
@@ -30,9 +29,6 @@ class TX11Presenter {
   bool Bind(Display* display, Window window, Visual* visual, int depth);
   void Unbind();
   bool Bound() const { return Gc != nullptr; }
-  // True once the server reads the frames from shared memory: a clip then costs nothing on the
-  // way, where without it every pixel of the bounds crosses the socket.
-  bool ReadsSharedMemory() const { return ImageInShm; }
 
   // Sends the given parts of bitmap to the window; returns once the server has read them.
   void Show(TBitmap& bitmap, const std::vector<TRect>& rects);
@@ -58,6 +54,4 @@ class TX11Presenter {
   const TPixelStore* ImageStore = nullptr;
   std::unique_ptr<TX11SharedMemory> Converted;
   bool ImageInShm = false;
-  // The parts of the frame being shown, kept so that a frame allocates nothing.
-  std::vector<XRectangle> FClip;
 };
