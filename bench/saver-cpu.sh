@@ -10,9 +10,11 @@
 # program and of the X server comes from /proc (each thread's schedstat, in nanoseconds: the
 # 10 ms clock ticks of utime + stime are too coarse for figures this small), sampled once the
 # window shows and again at the end. Prints, per case, the median CPU seconds per second with the rounds'
-# range, and its ratio to the lightest peer of the same round (median and range of the ratios).
+# range, and its ratios to the lightest peer and to bare_present of the same round (median and
+# range of the ratios).
+# Given a second build, its saver runs in the same rounds too, as "before: ...".
 #
-# Usage: bench/saver-cpu.sh [BUILD_DIR]
+# Usage: bench/saver-cpu.sh [BUILD_DIR [BEFORE_BUILD_DIR]]
 #   (default build; ROUNDS=5, SECONDS_PER_RUN=10, SIZES="1920x1080 3840x2160",
 #    PEERS="attraction bouboule")
 set -euo pipefail
@@ -26,12 +28,13 @@ duration=${SECONDS_PER_RUN:-10}
 sizes=${SIZES:-1920x1080 3840x2160}
 peers=${PEERS:-attraction bouboule}
 saver=$build/shell/glimmerdust
+before=${2:+$(realpath "$2")/shell/glimmerdust}
 bare=$build/bench/bare_present
 peer_dir=/usr/libexec/xscreensaver
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "saver-cpu: $tool is not installed" >&2; exit 1; }
 done
-for program in "$saver" "$bare"; do
+for program in "$saver" "$bare" ${before:+"$before"}; do
   [[ -x $program ]] || { echo "saver-cpu: $program is not built" >&2; exit 1; }
 done
 for peer in $peers; do
@@ -89,8 +92,9 @@ measure() {
 # Random colours on, 1000 particles.
 printf '\x00\xff\x00\x00\x01\x00\x00\x00\xe8\x03\x00\x00' >"$work/thousand.ini"
 
-cases=("glimmerdust /s (defaults)" "glimmerdust /s (1000 particles)" "settings dialog (defaults)"
-       "bare_present (whole frame, 40 ms)" "bare_present --pixel (1 pixel, 40 ms)")
+cases=("glimmerdust /s (defaults)" "glimmerdust /s (1000 particles)")
+[[ -z $before ]] || cases+=("before: glimmerdust /s (defaults)" "before: glimmerdust /s (1000 particles)")
+cases+=("settings dialog (defaults)" "bare_present (whole frame, 40 ms)" "bare_present --pixel (1 pixel, 40 ms)")
 for peer in $peers; do cases+=("$peer"); done
 
 run_case() {
@@ -98,6 +102,8 @@ run_case() {
   case $name in
     "glimmerdust /s (defaults)") measure "$size" - "$saver" /s ;;
     "glimmerdust /s (1000 particles)") measure "$size" "$work/thousand.ini" "$saver" /s ;;
+    "before: glimmerdust /s (defaults)") measure "$size" - "$before" /s ;;
+    "before: glimmerdust /s (1000 particles)") measure "$size" "$work/thousand.ini" "$before" /s ;;
     "settings dialog (defaults)") measure "$size" - "$saver" /c ;;
     "bare_present (whole frame, 40 ms)") measure "$size" - "$bare" ;;
     "bare_present --pixel (1 pixel, 40 ms)") measure "$size" - "$bare" --pixel ;;
@@ -124,15 +130,18 @@ for size in $sizes; do
         lightest[r] = ""
         for (p in peerList) if (lightest[r] == "" || cpu[peerList[p], r] < lightest[r]) lightest[r] = cpu[peerList[p], r]
       }
-      printf "%-36s %22s   %-20s %s\n", "", "CPU s/s", "x lightest peer", "program | X server"
+      bare = "bare_present (whole frame, 40 ms)"
+      printf "%-40s %22s   %-20s %-20s %s\n", "", "CPU s/s", "x lightest peer", "x bare_present", "program | X server"
       for (c = 1; c <= count; c++) {
         name = order[c]
         for (r = 1; r <= rounds; r++) {
           value[r] = cpu[name, r]; ratio[r] = cpu[name, r] / lightest[r]; own[r] = client[name, r]; x[r] = server[name, r]
+          whole[r] = cpu[name, r] / cpu[bare, r]
         }
-        printf "%-36s %.4f [%.4f..%.4f]   %.2f [%.2f..%.2f]    %.4f | %.4f\n", name, median(value, rounds),
-               low(value, rounds), high(value, rounds), median(ratio, rounds), low(ratio, rounds),
-               high(ratio, rounds), median(own, rounds), median(x, rounds)
+        printf "%-40s %.4f [%.4f..%.4f]   %.2f [%.2f..%.2f]    %.2f [%.2f..%.2f]    %.4f | %.4f\n", name,
+               median(value, rounds), low(value, rounds), high(value, rounds), median(ratio, rounds),
+               low(ratio, rounds), high(ratio, rounds), median(whole, rounds), low(whole, rounds),
+               high(whole, rounds), median(own, rounds), median(x, rounds)
       }
     }' "$results"
 done

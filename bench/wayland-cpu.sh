@@ -9,9 +9,11 @@
 # schedstat, in nanoseconds), sampled once the saver shows and again at the end; Xwayland is
 # counted in both cases, since it idles while nobody draws through it. Prints per case the
 # median CPU seconds per second with the rounds' range, the median of the per-round ratio of
-# Wayland to X11, and the saver's resident memory (VmRSS) at the end of its last run.
+# Wayland to X11, and the saver's resident memory (VmRSS) at the end of its last run. Given a
+# second build, its saver runs in the same rounds too, as "before: wayland" and "before: x11",
+# and the ratios of the first build's figures to its own follow.
 #
-# Usage: bench/wayland-cpu.sh [BUILD_DIR]
+# Usage: bench/wayland-cpu.sh [BUILD_DIR [BEFORE_BUILD_DIR]]
 #   (default build; ROUNDS=5, SECONDS_PER_RUN=10; the output is 1920x1080, or SIZE)
 set -euo pipefail
 BENCH=wayland-cpu
@@ -23,10 +25,13 @@ rounds=${ROUNDS:-5}
 duration=${SECONDS_PER_RUN:-10}
 size=${SIZE:-1920x1080}
 saver=$build/shell/glimmerdust
+before=${2:+$(realpath "$2")/shell/glimmerdust}
 for tool in sway swaybg Xwayland xhost; do
   command -v "$tool" >/dev/null || { echo "wayland-cpu: $tool is not installed" >&2; exit 1; }
 done
-[[ -x $saver ]] || { echo "wayland-cpu: $saver is not built" >&2; exit 1; }
+for program in "$saver" ${before:+"$before"}; do
+  [[ -x $program ]] || { echo "wayland-cpu: $program is not built" >&2; exit 1; }
+done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/wayland-cpu.XXXXXX")
 runtime=$work/runtime
@@ -71,11 +76,11 @@ wait_for test -s "$runtime/x-display"
 wayland_display=$runtime/$(cd "$runtime" && compgen -G "wayland-*[0-9]" | head -n 1)
 x_display=$(cat "$runtime/x-display")
 
-# measure wayland|x11: the CPU seconds per second of saver + compositor, then of the saver alone,
-# and the saver's VmRSS in kB.
+# measure wayland|x11 PROGRAM: the CPU seconds per second of saver + compositor, then of the saver
+# alone, and the saver's VmRSS in kB.
 measure() {
   local kind=$1
-  cp "$saver" "$work/glimmerdust"
+  cp "$2" "$work/glimmerdust"
   if [[ $kind == wayland ]]; then
     env -u DISPLAY HOME="$work" XDG_CONFIG_HOME="$work/config" WAYLAND_DISPLAY="$wayland_display" \
       "$work/glimmerdust" /s 2>"$work/client.log" &
@@ -103,22 +108,32 @@ results=$work/results
 : >"$results"
 for round in $(seq 1 "$rounds"); do
   for kind in wayland x11; do
-    figures=$(measure "$kind") || exit 1
+    figures=$(measure "$kind" "$saver") || exit 1
     printf '%s\t%s\t%s\n' "$round" "$kind" "$figures" >>"$results"
+    [[ -n $before ]] || continue
+    figures=$(measure "$kind" "$before") || exit 1
+    printf '%s\tbefore: %s\t%s\n' "$round" "$kind" "$figures" >>"$results"
   done
 done
 
 echo "$size: CPU s/s, saver + sway + Xwayland; $rounds interleaved rounds of ${duration} s; median [min..max]"
-awk -F'\t' "$ROUND_STATS"'
+awk -F'\t' -v compare="${before:+1}" "$ROUND_STATS"'
   { split($3, f, " "); cpu[$2, $1] = f[1]; own[$2, $1] = f[2]; rss[$2] = f[3]; if ($1 > rounds) rounds = $1 }
   END {
     printf "%-10s %26s   %-14s %s\n", "", "CPU s/s (all)", "saver alone", "VmRSS"
-    split("wayland x11", kinds, " ")
-    for (k = 1; k <= 2; k++) {
-      for (r = 1; r <= rounds; r++) { all[r] = cpu[kinds[k], r]; mine[r] = own[kinds[k], r] }
-      printf "%-10s %.4f [%.4f..%.4f]   %.4f         %d kB\n", kinds[k], median(all, rounds), low(all, rounds),
-             high(all, rounds), median(mine, rounds), rss[kinds[k]]
+    n = split(compare ? "wayland x11 before:_wayland before:_x11" : "wayland x11", kinds, " ")
+    for (k = 1; k <= n; k++) {
+      kind = kinds[k]; gsub("_", " ", kind)
+      for (r = 1; r <= rounds; r++) { all[r] = cpu[kind, r]; mine[r] = own[kind, r] }
+      printf "%-16s %.4f [%.4f..%.4f]   %.4f         %d kB\n", kind, median(all, rounds), low(all, rounds),
+             high(all, rounds), median(mine, rounds), rss[kind]
     }
     for (r = 1; r <= rounds; r++) ratio[r] = cpu["wayland", r] / cpu["x11", r]
     printf "Wayland / X11: %.2f [%.2f..%.2f]\n", median(ratio, rounds), low(ratio, rounds), high(ratio, rounds)
+    if (!compare) exit
+    for (k = 1; k <= 2; k++) {
+      for (r = 1; r <= rounds; r++) { ratio[r] = cpu[kinds[k], r] / cpu["before: " kinds[k], r]; mine[r] = own[kinds[k], r] / own["before: " kinds[k], r] }
+      printf "%s, this / before: %.2f [%.2f..%.2f], the saver alone %.2f\n", kinds[k], median(ratio, rounds),
+             low(ratio, rounds), high(ratio, rounds), median(mine, rounds)
+    }
   }' "$results"

@@ -149,7 +149,7 @@ void TWaylandFormPeer::ApplySize() {
     wl_surface_set_buffer_scale(FSurface, FScale);
   if (FBuffers == nullptr)
     FBuffers = std::make_unique<TWaylandShmBuffers>(
-        connection.Shm(), FSurface, connection.CompositorVersion() >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION,
+        connection.Compositor(), connection.Shm(), FSurface, connection.CompositorVersion() >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION,
         [this](std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& area) { Paint(pixels, stride, area); });
   if (!FBuffers->Resize(width, height)) {
     wl_surface_commit(FSurface);

@@ -1,7 +1,8 @@
 // Two shared-memory buffers that take turns on a surface (TBufferTurns), in XRGB8888: the
 // bitmap's 0x00RRGGBB words as they are. Each frame is copied into the buffer whose turn it
 // is, and the compositor hears of the frame's changed parts only. Changes that find both
-// buffers held are shown as soon as the compositor gives one back.
+// buffers held are shown as soon as the compositor gives one back. The surface is opaque, and
+// says so, so that a compositor may skip whatever lies under it.
 #pragma once
 
 #include <wayland-client.h>
@@ -21,7 +22,8 @@ class TWaylandShmBuffers {
 
   // damageInBufferPixels: the compositor takes damage in buffer pixels (wl_surface version 4);
   // otherwise a frame damages the whole surface.
-  TWaylandShmBuffers(wl_shm* shm, wl_surface* surface, bool damageInBufferPixels, TPaint paint);
+  TWaylandShmBuffers(wl_compositor* compositor, wl_shm* shm, wl_surface* surface, bool damageInBufferPixels,
+                     TPaint paint);
   ~TWaylandShmBuffers();
   TWaylandShmBuffers(const TWaylandShmBuffers&) = delete;
   TWaylandShmBuffers& operator=(const TWaylandShmBuffers&) = delete;

@@ -90,6 +90,24 @@ TEST_F(PartialFrameTest, EveryFrameEqualsAFullClearAndRedraw) {
   }
 }
 
+// On a surface so wide that its bands are a few rows high, every disc's erasing and painting is
+// split across bands; a colour drawn over it is erased band by band too.
+TEST_F(PartialFrameTest, FramesErasedInBandsOfAFewRowsEqualAFullClearAndRedraw) {
+  RandSeed = 2718;
+  Form->SetBounds(0, 0, 16000, 140);
+  TParticles particles(Image, false);
+  particles.SetCount(400);
+  for (int frame = 0; frame < 30; ++frame) {
+    if (frame == 15) {
+      Image->Canvas()->Brush.Color = clWhite;
+      Image->Canvas()->FillRect({100, 7, 15000, 61});
+    }
+    const auto expected = LiteralFrame(*Image, particles);
+    particles.DrawFrame();
+    ASSERT_EQ(Snapshot(Image->Picture.Bitmap), expected) << "frame " << frame;
+  }
+}
+
 TEST_F(PartialFrameTest, WhatIsShownAddsUpToTheBitmapAfterEveryFrame) {
   RandSeed = 4242;
   TParticles particles(Image, true);
