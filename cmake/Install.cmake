@@ -43,6 +43,7 @@ install(TARGETS glimmerdust-gtk LIBRARY DESTINATION ${GLIMMERDUST_MODULE_INSTALL
 # A stripped install (the package's) strips as Debian does: the compilers' names (.comment)
 # and the .note section go too, which nothing reads.
 install(CODE "set(glimmerdust_binaries [[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:glimmerdust>]]
+                                       [[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:glimmerdust-idle>]]
                                        [[${GLIMMERDUST_MODULE_INSTALL_DIR}/$<TARGET_FILE_NAME:glimmerdust-gtk>]])
               set(glimmerdust_strip [[${CMAKE_STRIP}]])")
 install(CODE [[

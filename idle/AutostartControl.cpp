@@ -82,7 +82,7 @@ int EnableAutostart(unsigned seconds) {
   }
   for (int waited = 0; waited < WaitMilliseconds; waited += StepMilliseconds) {
     if (TInstanceLock::Holder() == pid) {
-      Tell("runs now (process " + std::to_string(pid) + "): the saver starts after " + time + " s without input");
+      Tell("runs now " + ProcessInBrackets(pid) + ": the saver starts after " + time + " s without input");
       return 0;
     }
     int status = 0;
@@ -92,7 +92,7 @@ int EnableAutostart(unsigned seconds) {
     }
     g_usleep(StepMilliseconds * 1000);
   }
-  Say("started " + self + " (process " + std::to_string(pid) + "), which has not begun to watch yet");
+  Say("started " + self + " " + ProcessInBrackets(pid) + ", which has not begun to watch yet");
   return 0;
 }
 
@@ -105,6 +105,6 @@ int DisableAutostart() {
   }
   Tell(existed ? "removed " + AutostartEntryPath() : "was not enabled: no " + AutostartEntryPath());
   const pid_t ended = EndRunning();
-  if (ended != 0) Tell("ended the one that ran in this session (process " + std::to_string(ended) + ")");
+  if (ended != 0) Tell("ended the one that ran in this session " + ProcessInBrackets(ended));
   return 0;
 }

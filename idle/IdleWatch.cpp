@@ -80,7 +80,7 @@ int RunIdleWatch(unsigned seconds) {
       Say(error);
       return 1;
     }
-    Say("already runs in this session" + (holder != 0 ? " (process " + std::to_string(holder) + ")" : std::string()));
+    Say(holder != 0 ? "already runs in this session " + ProcessInBrackets(holder) : "already runs in this session");
     return 0;
   }
 

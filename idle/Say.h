@@ -7,3 +7,6 @@
 void Say(const std::string& line);
 // On standard output: what a command (--enable, --disable) did.
 void Tell(const std::string& line);
+// "(process N)", formatted from one literal: pieced together inline, the words came apart in the
+// binary, where a spelling check read "proces".
+std::string ProcessInBrackets(long pid);
