@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/wayland/OpaqueRegion.h"
+
 namespace {
 
 // A cover says nothing of the outputs it is on: it is the same everywhere.
@@ -18,6 +20,8 @@ TWaylandCover::TWaylandCover(const TWaylandConnection& connection, wl_output* ou
     : FConnection(connection), FOutput(output), FPixel(pixel) {
   FSurface = wl_compositor_create_surface(connection.Compositor());
   wl_surface_add_listener(FSurface, &SurfaceListener, form);
+  // One colour, XRGB8888: nothing shows through.
+  SetWhollyOpaque(connection.Compositor(), FSurface);
   TWaylandShellSurface::TEvents events;
   events.Configure = [this](int width, int height) { Configure(width, height); };
   // Closing the form is the form's business, over its own surface.

@@ -5,15 +5,13 @@
 
 #include <limits>
 
+#include "platform/wayland/OpaqueRegion.h"
+
 TWaylandShmBuffers::TWaylandShmBuffers(wl_compositor* compositor, wl_shm* shm, wl_surface* surface,
                                        bool damageInBufferPixels, TPaint paint)
     : FShm(shm), FSurface(surface), FDamageInBufferPixels(damageInBufferPixels), FPaint(std::move(paint)) {
-  // Every pixel is opaque (XRGB8888, drawn whole): whatever the size, as the compositor keeps
-  // only the part of the region that lies on the surface.
-  wl_region* opaque = wl_compositor_create_region(compositor);
-  wl_region_add(opaque, 0, 0, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max());
-  wl_surface_set_opaque_region(FSurface, opaque);
-  wl_region_destroy(opaque);
+  // Every pixel is opaque: XRGB8888, drawn whole.
+  SetWhollyOpaque(compositor, FSurface);
 }
 
 TWaylandShmBuffers::~TWaylandShmBuffers() { Drop(); }
