@@ -10,6 +10,7 @@
 
 #include "idle/Autostart.h"
 #include "idle/InstanceLock.h"
+#include "idle/ProgramFile.h"
 #include "idle/Say.h"
 
 namespace {
@@ -19,10 +20,8 @@ constexpr int WaitMilliseconds = 5000;
 constexpr int StepMilliseconds = 50;
 
 std::string ThisProgram() {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  std::string result = self != nullptr ? self : "glimmerdust-idle";
-  g_free(self);
-  return result;
+  const std::string self = ProgramFile();
+  return !self.empty() ? self : "glimmerdust-idle";
 }
 
 // What the entry runs: the name alone where the path finds this very program (an installed

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include "idle/ProgramFile.h"
+
 namespace {
 
 // How long a saver has to end after SIGTERM before it is killed: it answers at once.
@@ -32,14 +34,13 @@ TSaverProcess::TSaverProcess(std::string program, std::function<std::string()> a
 TSaverProcess::~TSaverProcess() { Stop(); }
 
 std::string TSaverProcess::BesideThisProgram() {
-  gchar* self = g_file_read_link("/proc/self/exe", nullptr);
-  if (self == nullptr) return "glimmerdust";
-  gchar* folder = g_path_get_dirname(self);
+  const std::string self = ProgramFile();
+  if (self.empty()) return "glimmerdust";
+  gchar* folder = g_path_get_dirname(self.c_str());
   gchar* saver = g_build_filename(folder, "glimmerdust", nullptr);
   std::string result = saver;
   g_free(saver);
   g_free(folder);
-  g_free(self);
   return result;
 }
 

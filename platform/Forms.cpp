@@ -146,20 +146,18 @@ void TForm::InputScreenChanged() {
 void TForm::InputParentWindowResized(int width, int height) { SetBounds(Left(), Top(), width, height); }
 
 void TForm::InputCoverMouseDown(TMouseButton button, TShiftState shift) {
-  int x = 0;
-  int y = 0;
-  ControlAtMiddle(x, y)->InputMouseDown(button, shift, x, y);
+  int x = Width() / 2;
+  int y = Height() / 2;
+  ControlAt(x, y)->InputMouseDown(button, shift, x, y);
 }
 
 void TForm::InputCoverMouseMove(TShiftState shift) {
-  int x = 0;
-  int y = 0;
-  ControlAtMiddle(x, y)->InputMouseMove(shift, x, y);
+  int x = Width() / 2;
+  int y = Height() / 2;
+  ControlAt(x, y)->InputMouseMove(shift, x, y);
 }
 
-TControl* TForm::ControlAtMiddle(int& x, int& y) {
-  x = Width() / 2;
-  y = Height() / 2;
+TControl* TForm::ControlAt(int& x, int& y) {
   TControl* control = this;
   for (bool deeper = true; deeper;) {
     deeper = false;

@@ -103,6 +103,9 @@ class TForm : public TControl {
   // form, at the middle of its client area.
   void InputCoverMouseDown(TMouseButton button, TShiftState shift);
   void InputCoverMouseMove(TShiftState shift);
+  // The innermost visible control under x, y of the client area (the form itself where no
+  // child is), with x, y turned into that control's own coordinates.
+  TControl* ControlAt(int& x, int& y);
 
   // Builds the controls the layout lists and binds handlers and fields by name; throws on
   // anything the layout names that does not exist.
@@ -119,9 +122,6 @@ class TForm : public TControl {
  private:
   TFormPeer* FormPeer() const;
   void CoverPrimaryMonitor();
-  // The innermost visible control at the middle of the client area, and that point in its own
-  // coordinates.
-  TControl* ControlAtMiddle(int& x, int& y);
   bool InputDialogKey(Word key, TShiftState shift);
   // Gives control the focus in the core's eyes; the buttons whose Active changes hear of it.
   void Focus(TControl* control);

@@ -28,8 +28,8 @@ std::string ExecutablePath(Result& result);
 
 // Where the system keeps settings apart from programs: the user's own folder (where they are
 // saved) and the machine's, most important first. On Linux the XDG base directories as GLib
-// gives them, less what the XDG specification calls invalid (an empty or relative path);
-// none on Windows, where settings live beside the program.
+// gives them, less what the XDG Base Directory standard calls invalid (an empty or relative
+// path); none on Windows, where settings live beside the program.
 struct ConfigFolders {
   std::string User;
   std::vector<std::string> Machine;

@@ -26,7 +26,8 @@ TWaylandCover::TWaylandCover(const TWaylandConnection& connection, wl_output* ou
   events.Configure = [this](int width, int height) { Configure(width, height); };
   // Closing the form is the form's business, over its own surface.
   events.CloseRequest = [] {};
-  events.Closed = [this] { FClosed = true; };
+  // Its output is going: the cover goes with it (TWaylandFormPeer::UpdateCovers).
+  events.Closed = [] {};
   FShell = std::make_unique<TWaylandShellSurface>(connection, FSurface,
                                                   TWaylandShellSurface::TPlace{true, output, false}, 1, 1,
                                                   "Glimmerdust", std::move(events));

@@ -22,9 +22,6 @@ class TWaylandCover {
   TWaylandCover& operator=(const TWaylandCover&) = delete;
 
   wl_output* Output() const { return FOutput; }
-  wl_surface* Surface() const { return FSurface; }
-  // The compositor will not show it again (its output is going).
-  bool Closed() const { return FClosed; }
 
  private:
   void Configure(int width, int height);
@@ -38,5 +35,4 @@ class TWaylandCover {
   wl_buffer* FBuffer = nullptr;
   int FWidth = 0;
   int FHeight = 0;
-  bool FClosed = false;
 };

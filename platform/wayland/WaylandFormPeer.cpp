@@ -199,17 +199,6 @@ void TWaylandFormPeer::Paint(std::uint32_t* pixels, std::ptrdiff_t stride, const
   }
 }
 
-TImage* TWaylandFormPeer::ImageAt(int x, int y) const {
-  const std::vector<TControl*>& children = FForm.Controls();
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    auto* image = dynamic_cast<TImage*>(*child);
-    if (image == nullptr || !image->Visible()) continue;
-    const TRect bounds = image->BoundsRect();
-    if (x >= bounds.Left && x < bounds.Right && y >= bounds.Top && y < bounds.Bottom) return image;
-  }
-  return nullptr;
-}
-
 void TWaylandFormPeer::InputKey(TShiftState shift) { FForm.InputKey(VK_UnknownKey, shift); }
 
 void TWaylandFormPeer::InputPointerMove(wl_surface* surface, TShiftState shift, double x, double y) {
@@ -229,12 +218,9 @@ void TWaylandFormPeer::InputPointerDown(wl_surface* surface, TMouseButton button
 
 TImage* TWaylandFormPeer::ImageUnder(double x, double y, int& imageX, int& imageY) const {
   const TPoint pixel = PixelAt(x, y, FScale);
-  TImage* image = ImageAt(pixel.X, pixel.Y);
-  if (image != nullptr) {
-    imageX = pixel.X - image->Left();
-    imageY = pixel.Y - image->Top();
-  }
-  return image;
+  imageX = pixel.X;
+  imageY = pixel.Y;
+  return dynamic_cast<TImage*>(FForm.ControlAt(imageX, imageY));
 }
 
 // The finest of the outputs the surface is on; before it is on any, the first output stands

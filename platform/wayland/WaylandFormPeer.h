@@ -69,8 +69,6 @@ class TWaylandFormPeer : public TFormPeer {
   static gboolean MoveLater(gpointer self);
   static gboolean NeverConfigured(gpointer self);
   void Paint(std::uint32_t* pixels, std::ptrdiff_t stride, const TRect& area) const;
-  // The visible image under a point of the form, or nullptr.
-  TImage* ImageAt(int x, int y) const;
   // The image under a pointer at x, y (surface coordinates), and the point in the image's.
   TImage* ImageUnder(double x, double y, int& imageX, int& imageY) const;
   static void Enter(void* data, wl_surface*, wl_output* output);

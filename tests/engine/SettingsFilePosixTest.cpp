@@ -453,8 +453,8 @@ TEST_F(SettingsFileTest, AFifoOrADeviceThatWouldWaitIsAnErrorAtOnce) {
 // The settings folders as the environment gives them, read by a program started with only
 // these variables, from the test's folder (where a relative path would lead): the user's folder,
 // else ~/.config; the machine's in their order, else /etc/xdg; and the first file there is of
-// them and the one beside the program. A relative or empty folder is ignored, as the XDG
-// specification says, so settings never land in whatever folder the program started from.
+// them and the one beside the program. A relative or empty folder is ignored, as the XDG Base
+// Directory standard says, so settings never land in whatever folder the program started from.
 TEST_F(SettingsFileTest, TheEnvironmentNamesTheSettingsFoldersAndOnlyAbsoluteOnesCount) {
   const std::string folder = std::filesystem::canonical(ProgramFolder).string();
   std::filesystem::copy_file(SETTINGS_PLACES_PROBE, ProgramFolder / "probe");
